@@ -1,0 +1,8 @@
+#include "engine/state/state.h"
+
+namespace eng {
+
+State::State() = default;
+State::~State() = default;
+
+}  // namespace eng

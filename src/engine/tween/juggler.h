@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/core/weak.h"
+#include "engine/tween/transitions.h"
+
+namespace eng {
+
+class DisplayObject;
+
+// Anything advanced by passed time. Jugglers hold animatables weakly, so an animatable may die
+// before its juggler and a juggler before its animatables.
+class Animatable : public Trackable {
+ public:
+  virtual void advanceTime(Nanos dt) = 0;
+};
+
+enum class Prop { X, Y, ScaleX, ScaleY, Alpha, Width, Height, Rotation, PivotX, PivotY };
+
+// Animates float properties of one target from their values when the tween starts (after its
+// delay) to the given ends. Ends exactly on the end values, then calls onComplete. A tween
+// without properties is a timed callback. A tween whose target dies stops silently.
+class Tween : public Animatable {
+ public:
+  Tween(DisplayObject* target, double seconds, Ease ease = Ease::Linear);
+
+  Tween& to(Prop p, float end);
+  // A property of our own: read at start, written on every update. `owner` (optional) bounds
+  // its life: when the owner dies the tween stops without calling anything.
+  Tween& custom(std::function<float()> get, std::function<void(float)> set, float end);
+  Tween& delay(double seconds);
+  Tween& onStart(std::function<void()> fn);
+  Tween& onUpdate(std::function<void()> fn);
+  Tween& onComplete(std::function<void()> fn);
+
+  void advanceTime(Nanos dt) override;
+  bool finished() const { return finished_; }
+  DisplayObject* target() const;
+  double progress() const;  // 0..1 of the duration, before easing
+
+ private:
+  struct Channel {
+    Prop prop;
+    bool isCustom = false;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    float start = 0, end = 0;
+  };
+  float read(const Channel& c) const;
+  void write(Channel& c, float v);
+
+  WeakRef<DisplayObject> target_;
+  bool hadTarget_;
+  Nanos duration_;
+  Nanos elapsed_ = 0;  // negative while waiting out the delay
+  Ease ease_;
+  std::vector<Channel> channels_;
+  std::function<void()> onStart_, onUpdate_, onComplete_;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+// Advances a set of animatables. Owns the tweens it creates; holds other animatables weakly.
+// Objects added during an advance first move on the next one; removals take effect at once.
+class Juggler : public Animatable {
+ public:
+  Juggler();
+  ~Juggler() override;
+
+  // A new tween, owned by this juggler until it finishes or is removed.
+  Tween& tween(DisplayObject* target, double seconds, Ease ease = Ease::Linear);
+  // Calls fn after `seconds` of this juggler's time.
+  Tween& delayCall(double seconds, std::function<void()> fn);
+  // Non-owning.
+  void add(Animatable* a);
+  void remove(Animatable* a);
+  bool contains(const Animatable* a) const;
+  // Removes every tween of this target (no completion callbacks).
+  void removeTweens(const DisplayObject* target);
+  bool containsTweens(const DisplayObject* target) const;
+  void purge();
+
+  void advanceTime(Nanos dt) override;
+  Nanos elapsed() const { return elapsed_; }
+  std::size_t size() const;
+
+ private:
+  struct Entry {
+    WeakRef<Animatable> ref;
+    std::unique_ptr<Animatable> owned;  // set for tweens the juggler made
+  };
+  std::vector<Entry> entries_;
+  Nanos elapsed_ = 0;
+};
+
+// Repeating timer on a juggler's time. Created stopped. Each full period of running time sends
+// one tick. Starting a stopped timer waits a full period for the next tick; starting a running
+// one changes nothing.
+class Timer : public Animatable {
+ public:
+  Timer(Juggler& juggler, int periodMs, int repeatCount = 0);  // 0 repeats without end
+  ~Timer() override;
+
+  void start();
+  void stop();
+  void reset();  // stops and sets the count to 0
+  bool running() const { return running_; }
+  int currentCount() const { return count_; }
+  int periodMs() const { return periodMs_; }
+
+  using TickFn = std::function<void()>;
+  int addTickListener(TickFn fn);  // returns an id
+  void removeTickListener(int id);
+  void removeTickListeners();
+
+  void advanceTime(Nanos dt) override;
+
+ private:
+  WeakRef<Juggler> juggler_;
+  int periodMs_;
+  int repeat_;
+  int count_ = 0;
+  bool running_ = false;
+  Nanos acc_ = 0;
+  int nextId_ = 1;
+  std::vector<std::pair<int, std::shared_ptr<TickFn>>> ticks_;
+};
+
+}  // namespace eng
