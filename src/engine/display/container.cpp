@@ -133,7 +133,10 @@ DisplayObject* Container::hitTest(Point local) {
   for (int i = numChildren() - 1; i >= 0; --i) {
     DisplayObject* c = children_[i].get();
     if (!c->visible() || !c->touchable()) continue;
-    const Point p = c->transformationMatrix().inverted().apply(local.x, local.y);
+    const Matrix m = c->transformationMatrix();
+    // Scaled to nothing along an axis: no point lies on it (and it has no inverse to map through).
+    if (m.a * m.d - m.b * m.c == 0) continue;
+    const Point p = m.inverted().apply(local.x, local.y);
     if (DisplayObject* hit = c->hitTest(p)) return hit;
   }
   return nullptr;

@@ -28,8 +28,8 @@ class Tween : public Animatable {
   Tween(DisplayObject* target, double seconds, Ease ease = Ease::Linear);
 
   Tween& to(Prop p, float end);
-  // A property of our own: read at start, written on every update. `owner` (optional) bounds
-  // its life: when the owner dies the tween stops without calling anything.
+  // A property of our own: read at start, written on every update. The tween's target (if it has
+  // one) bounds its life: when the target dies the tween stops without calling anything.
   Tween& custom(std::function<float()> get, std::function<void(float)> set, float end);
   Tween& delay(double seconds);
   Tween& onStart(std::function<void()> fn);
@@ -43,14 +43,16 @@ class Tween : public Animatable {
 
  private:
   struct Channel {
-    Prop prop;
+    Prop prop = Prop::X;
     bool isCustom = false;
     std::function<float()> get;
     std::function<void(float)> set;
     float start = 0, end = 0;
   };
+  friend class Juggler;  // cancels the tweens it removes
   float read(const Channel& c) const;
   void write(Channel& c, float v);
+  bool targetGone() const { return hadTarget_ && !target_; }
 
   WeakRef<DisplayObject> target_;
   bool hadTarget_;
@@ -91,9 +93,16 @@ class Juggler : public Animatable {
   struct Entry {
     WeakRef<Animatable> ref;
     std::unique_ptr<Animatable> owned;  // set for tweens the juggler made
+    Tween* tween = nullptr;             // the entry as a tween, if it is one (valid while ref is)
+    bool removed = false;               // taken out during an advance; dropped when it ends
   };
+  Entry* find(const Animatable* a);
+  const Entry* find(const Animatable* a) const;
+  // Drops removed and dead entries, unless an advance is running (it compacts when it ends).
+  void compact();
   std::vector<Entry> entries_;
   Nanos elapsed_ = 0;
+  int advancing_ = 0;  // depth of advanceTime calls running on this juggler
 };
 
 // Repeating timer on a juggler's time. Created stopped. Each full period of running time sends

@@ -1,0 +1,161 @@
+"""Recipes of the game's sound effects, one function each, built on tools/sound/synth.py.
+
+Each returns a mono or stereo float array at synth.SR. tools/sound/make_sounds.py
+normalises, encodes and files them under the names in EFFECTS.
+"""
+import math
+
+import numpy as np
+
+import synth as S
+
+
+def benar():
+    """Right: a bright rising two-note chime (G5 then C6 over E6), happy and short."""
+    out = np.zeros(S.secs(1.3))
+    S.place(out, S.bell(S.freq("G5"), 0.12, 0.8), 0, False)
+    S.place(out, S.bell(S.freq("C6"), 0.3, 0.9), S.secs(0.11), False)
+    S.place(out, S.bell(S.freq("E6"), 0.3, 0.55), S.secs(0.11), False)
+    S.place(out, S.marimba(S.freq("C5"), 0.3, 0.35), S.secs(0.11), False)
+    return S.reverb(S.fade(out, 0, 0.3), 1.0, 0.18)
+
+
+def salah():
+    """Wrong: a soft, round "uh-oh", two falling tones, never harsh."""
+    n = S.secs(0.75)
+    t = S.t_axis(n)
+    out = np.zeros(n)
+    for start, f0, f1, length in ((0.0, 392.0, 370.0, 0.2), (0.24, 311.0, 262.0, 0.42)):
+        k = S.secs(length)
+        tt = S.t_axis(k)
+        f = f0 + (f1 - f0) * (tt / length)
+        ph = 2 * math.pi * np.cumsum(f) / S.SR
+        tone = np.sin(ph) + 0.3 * np.sin(3 * ph) / 3 + 0.15 * np.sin(2 * ph)
+        e = S.env_adsr(k, 0.015, 0.06, 0.7, 0.1, length - 0.1)
+        S.place(out, tone * e, S.secs(start), False)
+    out = S.lowpass(out, 1800)
+    return S.reverb(out, 0.6, 0.1)
+
+
+def click():
+    """Click: a short wooden tap with a little tonal pop."""
+    n = S.secs(0.09)
+    t = S.t_axis(n)
+    body = np.sin(2 * math.pi * 1400 * t) * np.exp(-t / 0.008)
+    body += 0.5 * np.sin(2 * math.pi * 2300 * t) * np.exp(-t / 0.004)
+    noise = S.bandpass(np.random.default_rng(3).standard_normal(n), 2000, 8000) * np.exp(-t / 0.003) * 0.4
+    return S.taper(body + noise, 0.02)
+
+
+def bintang():
+    """Star: a quick sparkling run of high bells going up, with a shimmer on top."""
+    out = np.zeros(S.secs(1.8))
+    notes = ["C6", "E6", "G6", "C7", "E7"]
+    for i, nm in enumerate(notes):
+        S.place(out, S.bell(S.freq(nm), 0.1, 0.55 + 0.08 * i), S.secs(0.055 * i), False)
+    rng = np.random.default_rng(11)
+    for i in range(10):
+        f = S.freq("G7") * (1 + 0.5 * rng.random())
+        S.place(out, S.musicbox(f, 0.1, 0.12), S.secs(0.28 + 0.05 * i), False)
+    return S.reverb(S.fade(out, 0, 0.5), 1.4, 0.3)
+
+
+def juit():
+    """A piece fits: a quick rising whistle, "juit!", ending on a little snap."""
+    n = S.secs(0.32)
+    t = S.t_axis(n)
+    length = 0.16
+    f = 700 + 1100 * np.clip(t / length, 0, 1) ** 1.5
+    ph = 2 * math.pi * np.cumsum(f) / S.SR
+    e = np.clip(t / 0.01, 0, 1) * np.where(t < length, 1.0, np.exp(-(t - length) / 0.03))
+    tone = (np.sin(ph) + 0.2 * np.sin(2 * ph)) * e * 0.8
+    snap = np.zeros(n)
+    k = S.secs(0.05)
+    tk = S.t_axis(k)
+    S.place(snap, np.sin(2 * math.pi * 1800 * tk) * np.exp(-tk / 0.01) * 0.5, S.secs(length - 0.01), False)
+    return S.reverb(S.taper(tone + snap, 0.03), 0.5, 0.1)
+
+
+def harp():
+    """Success: a harp sweeping up a bright pentatonic scale and ringing out."""
+    scale = ["C4", "D4", "E4", "G4", "A4", "C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6"]
+    out = np.zeros(S.secs(3.0))
+    for i, nm in enumerate(scale):
+        v = 0.5 + 0.35 * i / len(scale)
+        S.place(out, S.pluck(S.freq(nm), 0.8, v, seed=100 + i, bright=0.6), S.secs(0.07 * i), False)
+    S.place(out, S.bell(S.freq("C6"), 0.5, 0.25), S.secs(0.07 * len(scale)), False)
+    return S.reverb(S.fade(out, 0, 0.8), 1.8, 0.3)
+
+
+def lolos():
+    """Level passed: a cheerful little fanfare, C-E-G up to a ringing C major chord."""
+    out = np.zeros(S.secs(2.6))
+    beat = 0.13
+    seq = [("C5", 0), ("E5", 1), ("G5", 2), ("E5", 3), ("G5", 4)]
+    for nm, k in seq:
+        S.place(out, S.marimba(S.freq(nm), beat, 0.7), S.secs(k * beat), False)
+        S.place(out, S.softsquare(S.freq(nm), beat * 0.8, 0.35), S.secs(k * beat), False)
+    end = S.secs(5 * beat + 0.05)
+    for nm in ("C5", "E5", "G5", "C6"):
+        S.place(out, S.bell(S.freq(nm), 0.8, 0.45), end, False)
+        S.place(out, S.softsquare(S.freq(nm), 0.7, 0.2), end, False)
+    S.place(out, S.bass(S.freq("C3"), 0.8, 0.5), end, False)
+    return S.reverb(S.fade(out, 0, 0.9), 1.6, 0.25)
+
+
+RIVER_SAMPLES = 1152 * 230  # 6.008 s, a whole number of MP3 frames
+
+
+def river():
+    """A river's murmur that repeats on itself without a seam.
+
+    Everything is made around the loop: noise is shaped in the frequency domain of the whole
+    buffer (so it is periodic), slow swells have whole cycles in the loop, and each bubble that
+    would ring past the end comes back in at the start.
+    """
+    n = RIVER_SAMPLES
+    rng = np.random.default_rng(2024)
+    t = np.arange(n) / n  # 0..1 around the loop
+    chans = []
+    for ch in range(2):
+        white = rng.standard_normal(n)
+        spec = np.fft.rfft(white)
+        f = np.fft.rfftfreq(n, 1 / S.SR)
+        # pink-ish rush with most energy low and a soft top
+        g = 1 / np.sqrt(np.maximum(f, 40) / 40) / np.sqrt(1 + (f / 2500) ** 4) / np.sqrt(1 + (60 / np.maximum(f, 1)) ** 4)
+        rush = np.fft.irfft(spec * g, n)
+        rush /= np.abs(rush).max()
+        swell = 1.0 + 0.18 * np.sin(2 * math.pi * (3 * t + 0.3 * ch)) + 0.1 * np.sin(2 * math.pi * (7 * t + 0.1))
+        sig = rush * swell * 0.5
+        # bubbles: short rising sine blips, a gurgle here and there
+        bubbles = np.zeros(n)
+        for _ in range(55):
+            start = int(rng.integers(0, n))
+            length = rng.uniform(0.015, 0.05)
+            k = S.secs(length)
+            tt = S.t_axis(k)
+            f0 = rng.uniform(350, 1100)
+            fr = f0 * (1 + 0.9 * tt / length)
+            blip = np.sin(2 * math.pi * np.cumsum(fr) / S.SR) * np.sin(math.pi * tt / length) ** 2
+            S.place(bubbles, blip * rng.uniform(0.04, 0.12), start, True)
+        chans.append(sig + bubbles)
+    return np.stack(chans, axis=1)
+
+
+# output path under assets/app -> (recipe, peak dBFS, channels, bitrate)
+EFFECTS = {
+    "sounds/SFX/Benar.mp3": (benar, -1.0, 2, "128k"),
+    "sounds/SFX/Salah.mp3": (salah, -2.0, 2, "128k"),
+    "sounds/SFX/Click.mp3": (click, -3.0, 1, "96k"),
+    "sounds/SFX/Bintang.mp3": (bintang, -1.5, 2, "128k"),
+    "sounds/SFX/juit.mp3": (juit, -2.0, 2, "128k"),
+    "sounds/SFX/HARP.mp3": (harp, -1.0, 2, "128k"),
+    "sounds/SFX/lolos level.mp3": (lolos, -1.0, 2, "128k"),
+    "sounds/SFX/river.mp3": (river, -8.0, 2, "128k"),
+}
+
+# output path -> (score file in this folder, peak dBFS)
+MUSIC = {
+    "sounds/BGM/OST_tovira_minusOne.mp3": ("menu.score", -2.0),
+    "sounds/BGM/OST_CartoonJourney.mp3": ("world.score", -2.0),
+}

@@ -1,0 +1,385 @@
+#include "engine/movie/movie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/assets/files.h"
+#include "engine/core/log.h"
+#include "engine/movie/movie_sound.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace eng {
+
+namespace {
+
+// Sound is decoded this far past the frame shown, so the device never runs dry between frames.
+constexpr double kSoundLead = 0.4;
+// Bound on video packets read ahead while looking for sound (a file with sound far behind its
+// pictures must not fill memory).
+constexpr std::size_t kMaxQueuedPackets = 256;
+
+std::string avError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+// FFmpeg's own chatter would add lines to the one a damaged file is allowed.
+void quietFfmpeg() {
+  static const bool once = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)once;
+}
+
+void logDamaged(const std::string& path, const std::string& why) {
+  logLine("cannot load movie \"" + path + "\": " + why);
+}
+
+// Counts the video packets of stream `index` without decoding: WebM states no frame count.
+int countVideoPackets(const std::string& file, int index) {
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) return -1;
+  AVPacket* pkt = av_packet_alloc();
+  int count = 0;
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == index) ++count;
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  avformat_close_input(&fmt);
+  return count;
+}
+
+}  // namespace
+
+struct Movie::Decoder {
+  AVFormatContext* fmt = nullptr;
+  int vIndex = -1;
+  int aIndex = -1;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  SwrContext* swr = nullptr;
+  SwsContext* sws = nullptr;
+  AVPacket* pkt = nullptr;
+  AVFrame* shown = nullptr;  // the frame on screen
+  AVFrame* next = nullptr;   // scratch for decoding
+  AVFrame* aframe = nullptr;
+  std::deque<AVPacket*> videoQueue;
+  bool demuxEnd = false;
+  bool videoFlushed = false;
+  bool audioFlushed = false;
+  std::unique_ptr<MovieSound> sound;
+  std::vector<std::int16_t> pcm;
+  double fps = 0;
+
+  ~Decoder() {
+    sound.reset();  // stops the device's callback first
+    for (AVPacket* p : videoQueue) av_packet_free(&p);
+    av_frame_free(&shown);
+    av_frame_free(&next);
+    av_frame_free(&aframe);
+    av_packet_free(&pkt);
+    swr_free(&swr);
+    sws_freeContext(sws);
+    avcodec_free_context(&video);
+    avcodec_free_context(&audio);
+    avformat_close_input(&fmt);
+  }
+
+  double videoTime(const AVFrame* f, int frameNumber) const {
+    const AVStream* st = fmt->streams[vIndex];
+    const std::int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
+    if (ts != AV_NOPTS_VALUE) return static_cast<double>(ts) * av_q2d(st->time_base);
+    return fps > 0 ? (frameNumber - 1) / fps : 0;
+  }
+
+  // Reads one packet: video ones wait in the queue, sound is decoded at once (or dropped when
+  // there is no device). False at the end of the file.
+  bool readPacket() {
+    if (demuxEnd) return false;
+    const int r = av_read_frame(fmt, pkt);
+    if (r < 0) {
+      demuxEnd = true;
+      return false;
+    }
+    if (pkt->stream_index == vIndex) {
+      AVPacket* q = av_packet_alloc();
+      av_packet_move_ref(q, pkt);
+      videoQueue.push_back(q);
+    } else if (pkt->stream_index == aIndex && audio) {
+      if (avcodec_send_packet(audio, pkt) >= 0) drainAudio();
+      av_packet_unref(pkt);
+    } else {
+      av_packet_unref(pkt);
+    }
+    return true;
+  }
+
+  void drainAudio() {
+    while (avcodec_receive_frame(audio, aframe) >= 0) {
+      const int outMax = swr_get_out_samples(swr, aframe->nb_samples);
+      if (outMax > 0) {
+        pcm.resize(static_cast<std::size_t>(outMax) * 2);
+        std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(pcm.data())};
+        const int got = swr_convert(swr, out, outMax, const_cast<const std::uint8_t**>(aframe->extended_data),
+                                    aframe->nb_samples);
+        if (got > 0) {
+          const AVStream* st = fmt->streams[aIndex];
+          const std::int64_t ts =
+              aframe->best_effort_timestamp != AV_NOPTS_VALUE ? aframe->best_effort_timestamp : aframe->pts;
+          const double t = ts != AV_NOPTS_VALUE ? static_cast<double>(ts) * av_q2d(st->time_base) : 0;
+          sound->push(pcm.data(), got, std::llround(t * sound->rate()));
+        }
+      }
+      av_frame_unref(aframe);
+    }
+  }
+
+  // Decodes the next picture into `shown`. False when the file has no more.
+  bool nextFrame() {
+    for (;;) {
+      const int r = avcodec_receive_frame(video, next);
+      if (r >= 0) {
+        std::swap(shown, next);
+        av_frame_unref(next);
+        return true;
+      }
+      if (r != AVERROR(EAGAIN)) return false;  // end of stream, or a decoder that gave up
+      if (!videoQueue.empty()) {
+        const int s = avcodec_send_packet(video, videoQueue.front());
+        if (s == AVERROR(EAGAIN)) continue;
+        av_packet_free(&videoQueue.front());
+        videoQueue.pop_front();
+        // A damaged packet is skipped; the frames around it still come.
+        continue;
+      }
+      if (readPacket()) continue;
+      if (videoFlushed) return false;
+      // Frame threading holds the last frames back until it is told the input has ended.
+      avcodec_send_packet(video, nullptr);
+      videoFlushed = true;
+    }
+  }
+
+  // Decodes sound until it reaches `seconds` past the picture (or the file ends).
+  void pumpSound(double pictureTime) {
+    if (!sound) return;
+    while (sound->bufferedEnd() < pictureTime + kSoundLead && videoQueue.size() < kMaxQueuedPackets) {
+      if (!readPacket()) {
+        if (!audioFlushed && audio) {
+          avcodec_send_packet(audio, nullptr);
+          drainAudio();
+          audioFlushed = true;
+        }
+        return;
+      }
+    }
+  }
+};
+
+Movie::Movie(std::string appDir) : appDir_(std::move(appDir)) { quietFfmpeg(); }
+
+Movie::~Movie() = default;
+
+bool Movie::loaded() const { return dec_ != nullptr; }
+
+void Movie::reset() {
+  dec_.reset();
+  playing_ = false;
+  ended_ = false;
+  reportPending_ = false;
+  current_ = 0;
+  total_ = 0;
+  frameTime_ = 0;
+  pixels_.clear();
+  ++serial_;
+}
+
+bool Movie::load(const std::string& path) {
+  reset();
+  path_ = path;
+  const std::optional<std::string> file = joinPath(appDir_, path);
+  if (!file) return false;  // joinPath said why
+  std::error_code ec;
+  const auto status = std::filesystem::status(*file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    logMissing("movie", path);
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    logDamaged(path, "not a file");
+    return false;
+  }
+
+  auto d = std::make_unique<Decoder>();
+  int r = avformat_open_input(&d->fmt, file->c_str(), nullptr, nullptr);
+  if (r < 0) {
+    logDamaged(path, avError(r));
+    return false;
+  }
+  r = avformat_find_stream_info(d->fmt, nullptr);
+  if (r < 0) {
+    logDamaged(path, avError(r));
+    return false;
+  }
+  const AVCodec* vcodec = nullptr;
+  d->vIndex = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &vcodec, 0);
+  if (d->vIndex < 0 || !vcodec) {
+    logDamaged(path, d->vIndex == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video" : "no video stream");
+    return false;
+  }
+  const AVStream* vs = d->fmt->streams[d->vIndex];
+  d->video = avcodec_alloc_context3(vcodec);
+  if (!d->video || avcodec_parameters_to_context(d->video, vs->codecpar) < 0 ||
+      avcodec_open2(d->video, vcodec, nullptr) < 0) {
+    logDamaged(path, std::string("cannot open the ") + vcodec->name + " decoder");
+    return false;
+  }
+  const AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
+  d->fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+
+  const int frames = countVideoPackets(*file, d->vIndex);
+  if (frames <= 0) {
+    logDamaged(path, "no video frames");
+    return false;
+  }
+
+  d->pkt = av_packet_alloc();
+  d->shown = av_frame_alloc();
+  d->next = av_frame_alloc();
+  d->aframe = av_frame_alloc();
+
+  // Sound: only when a device takes it; otherwise its packets are skipped unread.
+  const AVCodec* acodec = nullptr;
+  d->aIndex = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, d->vIndex, &acodec, 0);
+  if (d->aIndex >= 0 && acodec) {
+    const AVStream* as = d->fmt->streams[d->aIndex];
+    d->sound = MovieSound::open(as->codecpar->sample_rate, path);
+    if (d->sound) {
+      d->audio = avcodec_alloc_context3(acodec);
+      AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+      bool ok = d->audio && avcodec_parameters_to_context(d->audio, as->codecpar) >= 0 &&
+                avcodec_open2(d->audio, acodec, nullptr) >= 0;
+      ok = ok && swr_alloc_set_opts2(&d->swr, &stereo, AV_SAMPLE_FMT_S16, d->sound->rate(), &d->audio->ch_layout,
+                                     d->audio->sample_fmt, d->audio->sample_rate, 0, nullptr) >= 0 &&
+           swr_init(d->swr) >= 0;
+      if (!ok) {
+        logLine("movie \"" + path + "\" plays without sound: its " + acodec->name + " sound does not decode");
+        d->sound.reset();
+        avcodec_free_context(&d->audio);
+        swr_free(&d->swr);
+      }
+    }
+  }
+
+  if (!d->nextFrame()) {
+    logDamaged(path, "its first frame does not decode");
+    return false;
+  }
+  dec_ = std::move(d);
+  if (dec_->sound) dec_->sound->setVolume(volume_);
+  total_ = frames;
+  current_ = 1;
+  frameTime_ = dec_->videoTime(dec_->shown, 1);
+  dec_->pumpSound(frameTime_);
+  ++serial_;
+  reportPending_ = true;
+  return true;
+}
+
+void Movie::play() {
+  if (!dec_ || ended_ || playing_) return;
+  playing_ = true;
+  if (dec_->sound) {
+    dec_->sound->follow(frameTime_);
+    dec_->sound->setPlaying(true);
+  }
+}
+
+void Movie::stop() {
+  playing_ = false;
+  if (dec_ && dec_->sound) dec_->sound->setPlaying(false);
+}
+
+void Movie::unload() { reset(); }
+
+void Movie::advanceFrame() {
+  if (!dec_) return;
+  if (reportPending_) {
+    reportPending_ = false;
+    // The listener may unload or even destroy this movie: nothing here runs after it.
+    if (onLoaded_) {
+      const std::function<void()> fn = onLoaded_;
+      fn();
+    }
+    return;
+  }
+  if (!playing_) return;
+  if (dec_->nextFrame()) {
+    ++current_;
+    total_ = std::max(total_, current_);
+    ++serial_;
+    frameTime_ = dec_->videoTime(dec_->shown, current_);
+    dec_->pumpSound(frameTime_);
+    if (dec_->sound) dec_->sound->follow(frameTime_);
+    return;
+  }
+  playing_ = false;
+  ended_ = true;
+  if (dec_->sound) dec_->sound->setPlaying(false);
+  if (onEnded_) {
+    const std::function<void()> fn = onEnded_;
+    fn();
+  }
+}
+
+double Movie::fileFrameRate() const { return dec_ ? dec_->fps : 0; }
+
+void Movie::setVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  if (dec_ && dec_->sound) dec_->sound->setVolume(volume_);
+}
+
+bool Movie::hasSound() const { return dec_ && dec_->sound; }
+
+double Movie::soundPosition() const { return hasSound() ? dec_->sound->position() : -1; }
+
+int Movie::width() const { return dec_ ? dec_->shown->width : 0; }
+int Movie::height() const { return dec_ ? dec_->shown->height : 0; }
+
+const std::vector<std::uint8_t>& Movie::framePixels() {
+  if (!dec_) {
+    pixels_.clear();
+    return pixels_;
+  }
+  if (pixelsSerial_ == serial_ && !pixels_.empty()) return pixels_;
+  const AVFrame* f = dec_->shown;
+  const int w = f->width, h = f->height;
+  dec_->sws = sws_getCachedContext(dec_->sws, w, h, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA,
+                                   SWS_POINT, nullptr, nullptr, nullptr);
+  pixels_.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  if (dec_->sws) {
+    std::uint8_t* dst[1] = {pixels_.data()};
+    const int stride[1] = {w * 4};
+    sws_scale(dec_->sws, f->data, f->linesize, 0, h, dst, stride);
+    // Movies are opaque: RGBA with full alpha is already premultiplied.
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  }
+  pixelsSerial_ = serial_;
+  return pixels_;
+}
+
+}  // namespace eng

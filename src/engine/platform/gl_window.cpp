@@ -1,0 +1,79 @@
+#include "engine/platform/gl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace eng {
+
+std::unique_ptr<GlWindow> GlWindow::create(const Options& o, std::string& error) {
+  const bool hint = o.offscreen && !std::getenv("SDL_VIDEODRIVER");
+  if (hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  // The choice holds for this start of SDL video only.
+  if (hint) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (rc != 0) {
+    error = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->video_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                flags);
+  if (!w->window_) {
+    error = std::string("SDL window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!w->makeContext(error)) return nullptr;
+  return w;
+}
+
+bool GlWindow::makeContext(std::string& error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("GL ES 2 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // Frames are paced by the host's clock, not by the display.
+  SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+unsigned GlWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+void GlWindow::makeCurrent() {
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+bool GlWindow::recreateContext(std::string& error) {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  return makeContext(error);
+}
+
+void GlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+
+void GlWindow::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/platform/headless_host.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/platform/gl_window.h"
+#include "engine/render/gl_backend.h"
+
+namespace eng {
+
+HeadlessHost::HeadlessHost(Application& app, int nativeWidth, int nativeHeight)
+    : app_(app), nativeW_(nativeWidth), nativeH_(nativeHeight) {
+  app_.setHost(this);
+  setViewport(0, 0, nativeW_, nativeH_);
+  app_.onResize(nativeW_, nativeH_);
+  notifyContextCreated(app_);
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (backend_) backend_->contextLost();  // the context goes with the window
+  backend_.reset();
+  window_.reset();
+  if (app_.host() == this) app_.setHost(nullptr);
+}
+
+int HeadlessHost::runFrames(int frames) {
+  int done = 0;
+  while (done < frames && !quitRequested()) {
+    app_.stepFixed();
+    ++done;
+  }
+  return done;
+}
+
+void HeadlessHost::resize(int w, int h) {
+  nativeW_ = w;
+  nativeH_ = h;
+  setViewport(0, 0, w, h);
+  app_.onResize(w, h);
+}
+
+void HeadlessHost::setViewport(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) throw std::runtime_error("viewport of empty size");
+  viewport_ = {x, y, w, h};
+}
+
+void HeadlessHost::loseContext() {
+  ++losses_;
+  if (backend_) {
+    backend_->contextLost();
+    fbo_ = colour_ = 0;
+    targetW_ = targetH_ = 0;
+    std::string error;
+    if (!window_->recreateContext(error)) {
+      logLine("headless GPU context lost for good: " + error);
+      backend_.reset();
+      window_.reset();
+      gpuFailed_ = true;
+    }
+  }
+  notifyContextCreated(app_);
+}
+
+bool HeadlessHost::ensureGpu() {
+  if (backend_) {
+    window_->makeCurrent();
+    return true;
+  }
+  if (gpuFailed_) {
+    logLine("no GPU context for a screenshot");
+    return false;
+  }
+  std::string error;
+  GlWindow::Options o;
+  o.title = "headless";
+  o.width = nativeW_;
+  o.height = nativeH_;
+  o.resizable = false;
+  o.hidden = true;
+  o.offscreen = true;
+  window_ = GlWindow::create(o, error);
+  if (!window_) {
+    gpuFailed_ = true;
+    logLine("no GPU context for a screenshot: " + error);
+    return false;
+  }
+  backend_ = std::make_unique<GlBackend>();
+  return true;
+}
+
+bool HeadlessHost::ensureTarget() {
+  if (fbo_ && targetW_ == nativeW_ && targetH_ == nativeH_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return true;
+  }
+  dropTarget();
+  // A framebuffer of our own: a hidden window's pixels are not guaranteed to be kept.
+  glGenTextures(1, &colour_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, nativeW_, nativeH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
+    dropTarget();
+    return false;
+  }
+  targetW_ = nativeW_;
+  targetH_ = nativeH_;
+  return true;
+}
+
+void HeadlessHost::dropTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colour_) glDeleteTextures(1, &colour_);
+  fbo_ = colour_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
+Snapshot HeadlessHost::capture() {
+  if (!ensureGpu() || !ensureTarget()) return {};
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  renderApplication(app_, *backend_);
+  Snapshot s = readPixels(nativeW_, nativeH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return s;
+}
+
+bool HeadlessHost::screenshot(const std::string& path) {
+  const Snapshot s = capture();
+  if (s.empty()) return false;
+  return writePng(path, s);
+}
+
+}  // namespace eng

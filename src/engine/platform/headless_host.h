@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/platform/frame.h"
+#include "engine/state/application.h"
+
+namespace eng {
+
+class GlBackend;
+class GlWindow;
+
+// Runs an application without a window on a virtual clock: each frame advances it by exactly one
+// frame at the current rate, as fast as the machine goes. Logic needs no GL; a GPU context (SDL's
+// offscreen driver, GL through EGL) is made only when a screenshot is asked for.
+class HeadlessHost : public Host {
+ public:
+  struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+
+  // Takes the application's host seat, sets the viewport to the native size, then calls
+  // app.onResize(nativeWidth, nativeHeight) and announces the (virtual) GPU context:
+  // app.onContextCreated() and the contextCreated event.
+  explicit HeadlessHost(Application& app, int nativeWidth = 800, int nativeHeight = 480);
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  // app.stepFixed() `frames` times; stops early once a quit is requested. Returns the steps taken.
+  int runFrames(int frames);
+  // A new native size: the viewport and app.onResize, as a window's resize would.
+  void resize(int nativeWidth, int nativeHeight);
+
+  // Draws the stage and overlay once and reads them back at the native size. Empty, with one
+  // logged line, when no GPU context can be had.
+  Snapshot capture();
+  // capture() written as a PNG. False, with one logged line, when GL or the file is unavailable.
+  bool screenshot(const std::string& path);
+
+  // Host. setViewport records (throws std::runtime_error for an empty size); loseContext drops
+  // every GPU object (the offscreen context is made anew when there is one) and announces a
+  // new context.
+  void setViewport(int x, int y, int w, int h) override;
+  void requestQuit() override { quit_ = true; }
+  void loseContext() override;
+
+  Viewport viewport() const { return viewport_; }
+  int nativeWidth() const { return nativeW_; }
+  int nativeHeight() const { return nativeH_; }
+  bool quitRequested() const { return quit_ || app_.quitRequested(); }
+  int contextLosses() const { return losses_; }
+  // The renderer, once a capture has made the GPU context (null before).
+  GlBackend* backend() const { return backend_.get(); }
+
+ private:
+  bool ensureGpu();
+  bool ensureTarget();
+  void dropTarget();
+
+  Application& app_;
+  int nativeW_, nativeH_;
+  Viewport viewport_;
+  bool quit_ = false;
+  int losses_ = 0;
+  bool gpuFailed_ = false;
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<GlBackend> backend_;
+  unsigned fbo_ = 0, colour_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+};
+
+}  // namespace eng

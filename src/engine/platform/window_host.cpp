@@ -1,0 +1,201 @@
+#include "engine/platform/window_host.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/platform/frame.h"
+#include "engine/platform/gl_window.h"
+#include "engine/render/gl_backend.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMouseTouch = 0;
+}
+
+WindowHost::WindowHost(Application& app, Options options) : app_(app) {
+  GlWindow::Options o;
+  o.title = options.title;
+  o.width = options.width;
+  o.height = options.height;
+  o.resizable = options.resizable;
+  std::string error;
+  window_ = GlWindow::create(o, error);
+  if (!window_) throw std::runtime_error(error);
+  // Fingers are handled as fingers; no mouse events made up from them, nor the other way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  backend_ = std::make_unique<GlBackend>();
+  app_.setHost(this);
+  window_->drawableSize(nativeW_, nativeH_);
+  setViewport(0, 0, nativeW_, nativeH_);
+  app_.onResize(nativeW_, nativeH_);
+  notifyContextCreated(app_);
+}
+
+WindowHost::~WindowHost() {
+  if (backend_) backend_->contextLost();  // the context goes with the window
+  backend_.reset();
+  window_.reset();
+  if (app_.host() == this) app_.setHost(nullptr);
+}
+
+void WindowHost::setViewport(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) throw std::runtime_error("viewport of empty size");
+  window_->makeCurrent();
+  glViewport(x, y, w, h);
+}
+
+void WindowHost::loseContext() {
+  if (inFrame_) {
+    loseRequested_ = true;
+    return;
+  }
+  recreateContext();
+}
+
+void WindowHost::recreateContext() {
+  loseRequested_ = false;
+  backend_->contextLost();
+  std::string error;
+  if (!window_->recreateContext(error)) {
+    // Nothing can be drawn any more; leave rather than spin on a dead window.
+    logLine("GPU context lost for good: " + error);
+    requestQuit();
+    return;
+  }
+  setViewport(0, 0, nativeW_, nativeH_);
+  notifyContextCreated(app_);
+}
+
+void WindowHost::onResized() {
+  int w = 0, h = 0;
+  window_->drawableSize(w, h);
+  if (w <= 0 || h <= 0 || (w == nativeW_ && h == nativeH_)) return;
+  nativeW_ = w;
+  nativeH_ = h;
+  setViewport(0, 0, w, h);
+  app_.onResize(w, h);
+}
+
+void WindowHost::queuePointer(InputKind kind, int id, float windowX, float windowY) {
+  // Window units to drawable pixels (they differ on high-density screens), then to the stage.
+  int ww = 0, wh = 0;
+  window_->windowSize(ww, wh);
+  const float nx = ww > 0 ? windowX * nativeW_ / ww : windowX;
+  const float ny = wh > 0 ? windowY * nativeH_ / wh : windowY;
+  const Point p = app_.stage().nativeToStage(nx, ny);
+  app_.queueInput(kind, id, p.x, p.y);
+}
+
+void WindowHost::handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      requestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != window_->windowId()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          onResized();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          app_.onDeactivate();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          app_.onActivate();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          requestQuit();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      queuePointer(InputKind::Down, kMouseTouch, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      queuePointer(InputKind::Move, kMouseTouch, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      queuePointer(InputKind::Up, kMouseTouch, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions come normalised to the window.
+      int ww = 0, wh = 0;
+      window_->windowSize(ww, wh);
+      const float x = e.tfinger.x * ww, y = e.tfinger.y * wh;
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        if (it == fingers_.end()) it = fingers_.emplace(e.tfinger.fingerId, nextFinger_++).first;
+        queuePointer(InputKind::Down, it->second, x, y);
+      } else if (it != fingers_.end()) {
+        queuePointer(e.type == SDL_FINGERUP ? InputKind::Up : InputKind::Move, it->second, x, y);
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowHost::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void WindowHost::renderFrame() {
+  window_->makeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderApplication(app_, *backend_);
+  window_->swap();
+}
+
+int WindowHost::run(int maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  running_ = !quit_;
+  int frames = 0;
+  Clock::time_point last = Clock::now();
+  Clock::time_point next = last;
+  while (running_ && !app_.quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    pumpEvents();
+    if (!running_) break;
+    // Read every frame: movie screens change the rate.
+    const auto period = std::chrono::nanoseconds(kNanosPerSecond / std::max(1, app_.frameRate()));
+    next += period;
+    Clock::time_point now = Clock::now();
+    if (next > now) {
+      std::this_thread::sleep_until(next);
+      now = Clock::now();
+    } else if (now - next > period) {
+      next = now;  // fell behind: carry on from here rather than race to catch up
+    }
+    const Nanos passed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+    last = now;
+    inFrame_ = true;
+    app_.step(std::clamp<Nanos>(passed, 0, kMaxStep));
+    if (running_ && !loseRequested_) renderFrame();
+    inFrame_ = false;
+    if (loseRequested_) recreateContext();
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace eng

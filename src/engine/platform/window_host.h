@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/state/application.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class GlBackend;
+class GlWindow;
+
+// Runs an application in an SDL window with an OpenGL ES 2.0 context. Frames are paced by real
+// time at the application's frame rate (read again every frame) with vsync off, and each step
+// gets the real time passed. Mouse and finger input reaches the application in stage
+// coordinates; resizes, focus changes and the window's close are passed on.
+class WindowHost : public Host {
+ public:
+  struct Options {
+    std::string title;
+    int width = 800;   // window size in screen units
+    int height = 480;
+    bool resizable = true;
+  };
+
+  // The longest step fed to the application, so a stall (a dragged window, a debugger) does
+  // not throw every tween to its end at once.
+  static constexpr Nanos kMaxStep = 250 * kNanosPerMilli;
+
+  // Opens the window and its context, takes the application's host seat, sets the viewport to
+  // the drawable size, calls app.onResize with it and announces the new GPU context
+  // (app.onContextCreated() and the contextCreated event). Throws std::runtime_error when no
+  // window or GL ES 2 context can be had.
+  WindowHost(Application& app, Options options);
+  explicit WindowHost(Application& app) : WindowHost(app, Options{}) {}
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Runs frames (events, step, draw, swap) until the window is closed or a quit is requested,
+  // or for `maxFrames` frames when that is not negative. Returns the frames run.
+  int run(int maxFrames = -1);
+
+  // Host. setViewport throws std::runtime_error for an empty size. loseContext destroys the GL
+  // context and makes a new one (between frames when asked during one), then announces it.
+  void setViewport(int x, int y, int w, int h) override;
+  void requestQuit() override { running_ = false; quit_ = true; }
+  void loseContext() override;
+
+  int nativeWidth() const { return nativeW_; }
+  int nativeHeight() const { return nativeH_; }
+  GlBackend& backend() { return *backend_; }
+  GlWindow& window() { return *window_; }
+
+  // Handles one SDL event as the loop would (input, resize, focus, quit).
+  void handleEvent(const SDL_Event& e);
+
+ private:
+  void pumpEvents();
+  void renderFrame();
+  void recreateContext();
+  void onResized();
+  void queuePointer(InputKind kind, int id, float windowX, float windowY);
+
+  Application& app_;
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<GlBackend> backend_;
+  int nativeW_ = 0, nativeH_ = 0;
+  bool running_ = false;
+  bool quit_ = false;
+  bool inFrame_ = false;
+  bool loseRequested_ = false;
+  bool mouseDown_ = false;
+  std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch id
+  int nextFinger_ = 1;                   // touch id 0 is the mouse
+};
+
+}  // namespace eng

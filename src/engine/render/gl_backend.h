@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/render_context.h"
+#include "engine/render/shader_programs.h"
+
+namespace eng {
+
+// How a texture is sampled. Quads use their source's own flags; custom drawables ask for theirs.
+struct Sampling {
+  bool repeat = false;     // wrap-around, else clamp to the edge
+  bool mipmaps = false;    // use the mipmaps (made at upload when the source asks for them)
+  bool smoothing = true;   // linear, else nearest
+  bool operator==(const Sampling&) const = default;
+  static Sampling of(const TextureSource& s) { return {s.repeat, s.mipmaps, s.smoothing}; }
+};
+
+// The CPU copy of a GPU buffer, shared by its owner and the backend. The backend uploads it on
+// first use and again after a lost context or a change of `version`, and frees the GPU copy once
+// every owner has dropped the data.
+struct GpuBufferData {
+  GpuBufferData();
+  GpuBufferData(const GpuBufferData&) = delete;
+  GpuBufferData& operator=(const GpuBufferData&) = delete;
+
+  const std::uint64_t id;  // unique for the run
+  std::uint64_t version = 0;  // bump after changing the contents
+  std::vector<float> vertices;          // for a vertex buffer
+  std::vector<std::uint16_t> indices;   // for an index buffer
+};
+
+// Draws batches of quads with OpenGL ES 2.0 through libepoxy. Every GL object it makes (textures,
+// buffers, programs) is rebuilt on demand from CPU copies, so a lost context costs only the
+// re-uploads. All calls but contextLost() and the counters need the GL context current.
+// The destructor makes no GL calls: a host calls releaseGl() (or contextLost()) first.
+class GlBackend : public RenderBackend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  // Stage coordinates to clip space for the coming batches (RenderContext::projection()).
+  void setProjection(const Mat4& p) { projection_ = p; }
+  const Mat4& projection() const { return projection_; }
+
+  // Starts a frame: sets the fixed GL state and frees GPU copies whose sources have died.
+  void beginFrame();
+  void drawBatch(const Batch& batch, const Quad* quads) override;
+
+  // The context is gone: forget every GL handle without calling GL. Next use re-uploads
+  // textures and buffers and recompiles programs.
+  void contextLost();
+  // Deletes every GL object made so far (context current); later use makes them again.
+  void releaseGl();
+  // Increases with each context loss; GL handles of an older generation are dead.
+  std::uint64_t generation() const { return generation_; }
+
+  ShaderPrograms& programs() { return programs_; }
+
+  // The GL texture of `src` bound to texture unit `unit`, uploaded if needed and set to sample as
+  // asked. Returns the GL name (0 on failure, logged).
+  unsigned bindTexture(const TextureSource& src, const Sampling& sampling, int unit = 0);
+  // The GL buffer of `data` bound to GL_ARRAY_BUFFER (vertices) or GL_ELEMENT_ARRAY_BUFFER
+  // (indices), uploaded if needed. The data must outlive the call only.
+  unsigned bindBuffer(const std::shared_ptr<GpuBufferData>& data, bool indices);
+  // The pixels of the source changed: upload again at its next use.
+  void invalidateTexture(std::uint64_t sourceId);
+
+  // Frames after which the GPU copy of a texture that is no longer drawn is dropped, when the
+  // backend cannot tell whether its source still lives. The CPU pixels make it again if needed.
+  void setUnusedTextureFrames(std::uint64_t frames) { unusedFrames_ = frames; }
+
+  // Counters for tests and logs.
+  std::size_t textureCount() const { return textures_.size(); }
+  std::size_t bufferCount() const { return buffers_.size(); }
+  std::uint64_t textureUploads() const { return textureUploads_; }
+  std::uint64_t drawCalls() const { return drawCalls_; }
+
+  // Name of the program the quads are drawn with (registered in programs()).
+  static constexpr const char* kQuadProgram = "engine.quad";
+
+ private:
+  struct GpuTexture {
+    unsigned handle = 0;
+    Sampling sampling;
+    bool hasMipmaps = false;
+    bool dirty = false;
+    bool paramsSet = false;
+    std::uint64_t lastFrame = 0;
+    std::weak_ptr<const TextureSource> owner;
+    bool tracked = false;  // owner is set, so death is seen at once
+  };
+  struct GpuBuffer {
+    unsigned handle = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<GpuBufferData> owner;
+  };
+  void applySampling(GpuTexture& t, const Sampling& s);
+  void ensureCaps();
+  unsigned whiteTexture();
+  bool ensureQuadIndices(std::size_t quads);
+  void sweep();
+
+  ShaderPrograms programs_;
+  Mat4 projection_{};
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  std::unordered_map<std::uint64_t, GpuBuffer> buffers_;
+  unsigned white_ = 0;
+  unsigned quadVertices_ = 0;
+  unsigned quadIndices_ = 0;
+  std::size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+  bool npotFull_ = false;              // wrap-around and mipmaps work on any size
+  bool capsKnown_ = false;
+  bool programFailed_ = false;
+  std::uint64_t generation_ = 0;
+  std::uint64_t frame_ = 0;
+  std::uint64_t unusedFrames_ = 600;
+  std::uint64_t textureUploads_ = 0;
+  std::uint64_t drawCalls_ = 0;
+};
+
+// The blend factors of `mode` for colours premultiplied by alpha or straight; the framebuffer's
+// alpha is kept opaque either way, so screenshots come out solid.
+enum class AlphaMode { Premultiplied, Straight };
+void applyBlend(BlendMode mode, AlphaMode colours);
+
+}  // namespace eng
