@@ -14,16 +14,16 @@ namespace {
 
 std::shared_ptr<eng::Font> gameFont() {
   static std::shared_ptr<eng::Font> font = [] {
-    const std::filesystem::path here(__FILE__);
-    std::ifstream in(here.parent_path().parent_path() / "assets" / "fonts" / "Quicksand-Bold.ttf", std::ios::binary);
+    std::ifstream in(std::filesystem::path(BORQ_SOURCE_DIR) / "assets" / "fonts" / "Quicksand-Bold.ttf",
+                     std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return eng::Font::fromMemory(bytes.data(), bytes.size(), "Quicksand-Bold");
   }();
   return font;
 }
 
-// 40 characters, wrapped at the leaderboard's width.
-constexpr const char* kText = "6. TANTANGAN MATEMATIKA dan SKOR 1234567";
+// 40 characters, wrapped into two lines.
+constexpr const char* kText = "Selamat pagi, teman-teman! Skor 12345678";
 
 void BM_LayoutTextField40(benchmark::State& state) {
   auto font = gameFont();
@@ -35,7 +35,7 @@ void BM_LayoutTextField40(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) {
     // A changed text forces a fresh layout each time.
-    field.setText(flip ? kText : "7. MEMBERSIHKAN JALAN dan SKOR 7654321 !");
+    field.setText(flip ? kText : "Sampai jumpa lagi, teman! Skor 765432 ya");
     flip = !flip;
     benchmark::DoNotOptimize(field.layout().glyphs.data());
   }

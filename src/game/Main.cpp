@@ -6,6 +6,7 @@
 #include "Resources/resources_2.h"
 #include "States/State_Load.h"
 #include "States/State_Logo.h"
+#include "States/State_MiniGame_JigsawKasur.h"
 #include "engine/audio/sound_backend.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/share/share.h"
@@ -24,6 +25,7 @@ std::unique_ptr<eng::State> build() {
 const std::map<std::string, Factory>& screens() {
   static const std::map<std::string, Factory> table = {
       {Main::STATE_LOGO, &build<State_Logo>},
+      {Main::STATE_JIGSAWKASUR, &build<State_MiniGame_JigsawKasur>},
       {Main::STATE_LOAD, &build<State_Load>},
   };
   return table;
@@ -97,6 +99,7 @@ void Main::onAddedToStage() { resources_2::initFont(); }
 bool Main::namesScreen(const std::string& id) { return screens().count(id) != 0; }
 
 void Main::changeState(const std::string& id) {
+  lastRequest_ = id;
   auto it = screens().find(id);
   if (it == screens().end()) return;
   std::unique_ptr<eng::State> next = it->second();

@@ -58,6 +58,8 @@ class Main : public eng::Application {
   // The identifier of the active screen ("" before the first one). Each screen carries the
   // identifier that built it as its name.
   std::string currentStateId() const;
+  // The last identifier asked of changeState, whether or not it named a screen (for scripts).
+  const std::string& lastRequest() const { return lastRequest_; }
 
   // Called once the application is on the stage: parses the font, then the engine's own set-up.
   void onAddedToStage();
@@ -79,5 +81,6 @@ class Main : public eng::Application {
 
   Options options_;
   bool isViral = false;
-  eng::Share* share_ = nullptr;  // the extension's shared instance
+  eng::Share* share_ = nullptr;
+  std::string lastRequest_;  // the extension's shared instance
 };

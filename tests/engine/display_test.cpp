@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct HitCase {
   Point probe;
   bool hit;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.label; }
 
 class HitTest : public ::testing::TestWithParam<HitCase> {};
 

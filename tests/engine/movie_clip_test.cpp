@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ TEST_F(MovieClipTest, AtTheApplicationsRateOneFramePerStep) {
 struct RateCase {
   int appFps, clipFps, steps, expectedFrame;
 };
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << c.clipFps << " fps clip, " << c.steps << " steps at " << c.appFps << " fps";
+}
 
 class MovieClipRate : public ::testing::TestWithParam<RateCase> {};
 

@@ -171,6 +171,8 @@ TEST(SkeletonParse, DamagedCorpusIsRejectedCleanly) {
       {"empty_bone_name.xml", "name is empty"},
       {"long_name.xml", "longer than 200"},
       {"long_frame_name.xml", "frame is longer than 200"},
+      {"invalid_utf8_name.xml", "name is not valid UTF-8"},
+      {"overlong_utf8_frame.xml", "frame is not valid UTF-8"},
       {"missing_duration.xml", "has no duration"},
       {"missing_key_time.xml", "<key> has no time"},
       {"missing_timeline_bone.xml", "<timeline> has no bone"},

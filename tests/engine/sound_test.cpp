@@ -124,9 +124,9 @@ TEST_F(RecordedSounds, RegistrationResolvesFilesUnderTheApplicationDirectory) {
 
 TEST_F(RecordedSounds, ANameNeverRegisteredDoesNothing) {
   LogCapture log;
-  sounds_->registerSound("ClickSFX", "sounds/SFX/beep.wav", 1);
+  sounds_->registerSound("Click", "sounds/SFX/beep.wav", 1);
   rec_->clear();
-  sounds_->play("clicksfx");  // names are exact, case included
+  sounds_->play("click");  // names are exact, case included
   sounds_->play("Nope");
   sounds_->stop("Nope");
   sounds_->play("");
@@ -162,24 +162,24 @@ TEST_F(RecordedSounds, MissingOrDamagedFileLogsOneLineAndStaysSilent) {
 }
 
 TEST_F(RecordedSounds, MuteSilencesEverythingAndHoldsUntilTurnedOff) {
-  sounds_->registerSound("GameBGM", "sounds/SFX/loop.wav", -1);
-  sounds_->registerSound("ClickSFX", "sounds/SFX/beep.wav", 1);
+  sounds_->registerSound("Music", "sounds/SFX/loop.wav", -1);
+  sounds_->registerSound("Click", "sounds/SFX/beep.wav", 1);
   EXPECT_FALSE(sounds_->mute());
   rec_->clear();
   frame_ = 1;
-  sounds_->play("GameBGM");
+  sounds_->play("Music");
   frame_ = 2;
   sounds_->setMute(true);
   // Screens come and go: they stop everything and start their own sounds; the mute stays.
   frame_ = 5;
   sounds_->stopAll();
-  sounds_->play("ClickSFX");
+  sounds_->play("Click");
   EXPECT_TRUE(sounds_->mute());
   frame_ = 8;
   sounds_->setMute(false);
   EXPECT_FALSE(sounds_->mute());
-  EXPECT_EQ(calls(), (std::vector<std::string>{"play GameBGM x-1 @1", "mute on @2", "stopAll @5",
-                                               "play ClickSFX x1 @5", "mute off @8"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"play Music x-1 @1", "mute on @2", "stopAll @5",
+                                               "play Click x1 @5", "mute off @8"}));
 }
 
 TEST_F(RecordedSounds, PlayedNamesAreDrainedInOrder) {

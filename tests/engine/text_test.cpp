@@ -19,8 +19,7 @@ namespace eng {
 namespace {
 
 std::string fontPath() {
-  const std::filesystem::path here(__FILE__);
-  return (here.parent_path().parent_path().parent_path() / "assets" / "fonts" / "Quicksand-Bold.ttf").string();
+  return (std::filesystem::path(BORQ_SOURCE_DIR) / "assets" / "fonts" / "Quicksand-Bold.ttf").string();
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
@@ -117,7 +116,7 @@ TEST_F(TextTest, LineWidthFollowsTheSizeRule) {
       {"0:00", 1, 52.875f},                    // 614 + 273 + 614 + 614 units
       {"0:00", 3, 158.625f},
       {"1000", 3, 165.45f},
-      {"1. MEMBERSIHKAN KASUR", 1, 305.0f},    // 12200 units
+      {"SELAMAT PAGI SEMUA", 1, 263.975f},     // 10559 units
       {"Ayo main!", 2, 238.2f},                // 4764 units
       {" ", 1, 7.0f},
   };
@@ -172,8 +171,8 @@ TEST_F(TextTest, WrapsWholeWordsAtSpaces) {
       {"ABC ABC ABC", two - 0.01f, {"ABC", "ABC", "ABC"}},
       {"ABC ABC ABC", 1000, {"ABC ABC ABC"}},
       {"ABC ABC ABC", 0, {"ABC ABC ABC"}},                   // no width: no wrapping
-      {"ABC MEMBERSIHKAN ABC", one + 1, {"ABC", "MEMBERSIHKAN", "ABC"}},  // a long word stays whole
-      {"MEMBERSIHKAN", 10, {"MEMBERSIHKAN"}},
+      {"ABC KESELAMATAN ABC", one + 1, {"ABC", "KESELAMATAN", "ABC"}},  // a long word stays whole
+      {"KESELAMATAN", 10, {"KESELAMATAN"}},
       {"ABC\nABC ABC", two, {"ABC", "ABC ABC"}},
       {"ABC\n\nABC", 0, {"ABC", "", "ABC"}},
       {"ABC\n", 0, {"ABC", ""}},
@@ -397,6 +396,14 @@ TEST_F(TextTest, ContentScaleSharpensGlyphsWithoutMovingThem) {
   const float texelsOne = (one.v[1].u - one.v[0].u), texelsTwo = (two.v[1].u - two.v[0].u);
   EXPECT_GT(texelsTwo * static_cast<float>(r.batches[0].texture->width), 1.8f * 15);
   EXPECT_GT(texelsOne, 0);
+  // A huge size is rasterised at a capped resolution and stretched to its size on the stage.
+  f.setTextScale(40);  // a 1000 px em
+  const RecordingRenderer huge = draw(f);
+  ASSERT_EQ(huge.quadCount(), 1u);
+  EXPECT_LT(own->atlas(0.025f * 40).resolution(), 1);
+  const Quad& h = huge.batches[0].quads[0];
+  EXPECT_NEAR(h.v[3].y - h.v[0].y, 700, 8);  // the H's 700 units
+  EXPECT_LE(huge.batches[0].texture->width, GlyphAtlas::kMaxPageSize);
 }
 
 TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {

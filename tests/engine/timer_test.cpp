@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/display/container.h"
@@ -50,6 +51,7 @@ struct RateCase {
   int periodMs;
   Frames expected;  // over 2 s
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.periodMs << " ms at " << c.fps << " fps"; }
 
 class TimerRate : public ::testing::TestWithParam<RateCase> {};
 
@@ -122,6 +124,8 @@ TEST_F(TimerTest, StartedFromACallbackCountsFromTheNextFrame) {
   Timer t(juggler, 1000);
   record(t);
   juggler.delayCall(0.5, [&] { t.start(); });  // fires in frame 15
+  t.start();  // once on the juggler's list after the callback, now stopped
+  t.stop();
   step(75);
   EXPECT_EQ(ticks, (Frames{45, 75}));
 }
@@ -191,12 +195,17 @@ TEST_F(TimerTest, ListenerMayDestroyTheTimersOwner) {
   auto* thing = parent.add(std::make_unique<TimedThing>(juggler));
   fixtures::Box* sibling = parent.add(fixtures::box());
   int after = 0;
-  thing->timer.addTickListener([&parent, thing] { parent.destroyChild(thing); });
+  int destroyerDone = 0;
+  thing->timer.addTickListener([&parent, thing, done = &destroyerDone] {
+    parent.destroyChild(thing);
+    ++*done;  // its own captures outlive the timer that held it
+  });
   thing->timer.addTickListener([thing, &after] { after += thing->data[0]; });  // must not run
   thing->timer.start();
   juggler.tween(sibling, 1.0).to(eng::Prop::X, 10);  // moves on after the timer died
   juggler.advanceTime(eng::kNanosPerSecond);         // several periods at once
   EXPECT_EQ(parent.numChildren(), 1);
+  EXPECT_EQ(destroyerDone, 1);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(sibling->x(), 10);
   step(10);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/display/container.h"
@@ -40,6 +41,7 @@ struct EasePoint {
   float t;
   float expected;
 };
+void PrintTo(const EasePoint& p, std::ostream* os) { *os << eng::easeName(p.ease) << " at " << p.t; }
 
 class EaseMidPoint : public ::testing::TestWithParam<EasePoint> {};
 
@@ -133,6 +135,7 @@ struct PropCase {
   float end;
   std::function<float(const eng::DisplayObject&)> read;
 };
+void PrintTo(const PropCase& c, std::ostream* os) { *os << c.label; }
 
 class TweenProp : public ::testing::TestWithParam<PropCase> {};
 
@@ -294,6 +297,17 @@ TEST_F(TweenTest, RemoveTweensFromInsideACallbackStopsTheRestAtOnce) {
   EXPECT_EQ(juggler.size(), 0u);
 }
 
+TEST_F(TweenTest, TweenRemovedByItsOwnStartDoesNothingMore) {
+  int completes = 0;
+  juggler.tween(&obj, 0.0)
+      .to(Prop::X, 50)
+      .onStart([&] { juggler.removeTweens(&obj); })
+      .onComplete([&] { ++completes; });
+  step(2);
+  EXPECT_EQ(obj.x(), 0);
+  EXPECT_EQ(completes, 0);
+}
+
 TEST_F(TweenTest, TargetDestroyedMidTweenStopsSilently) {
   eng::Container parent;
   Box* child = parent.add(fixtures::box());
@@ -421,9 +435,15 @@ TEST_F(TweenTest, JugglerDestroyedByItsOwnTweenCallback) {
   Counter after;
   juggler.add(&after);
   int laterRan = 0;
-  a->own.delayCall(0.1, [&] { parent.destroyChild(a); });
+  int destroyerDone = 0;
+  // Reads its own captures after the juggler holding it has died.
+  a->own.delayCall(0.1, [&parent, a, done = &destroyerDone] {
+    parent.destroyChild(a);
+    ++*done;
+  });
   a->own.tween(nullptr, 0.1).onComplete([&] { ++laterRan; });  // same frame, after the first
   step(10);
+  EXPECT_EQ(destroyerDone, 1);
   EXPECT_EQ(laterRan, 0);
   EXPECT_EQ(after.calls, 10);  // the outer juggler went on with its list
   EXPECT_EQ(juggler.size(), 1u);

@@ -701,148 +701,185 @@ def math_tile(ctx, sym, w, h):
 
 # ---------------------------------------------------------------- the bed, in six steps of being made
 
-def bed_scene(ctx, w, h, stage, seed=3):
-    """Stage 1: a messy bed ... stage 6: made, neat and shining. Seen from the foot of the bed."""
-    rnd = random.Random(seed)
-    # room corner
+def bed_scene(ctx, w, h, stage):
+    """Stage 1: a messy bed ... stage 6: made, neat and shining. Seen from the foot of the bed,
+    a little from above, so the whole mattress shows."""
+    ctx.save()
+    ctx.rectangle(0, 0, w, h)
+    ctx.clip()
+    # wall with stripes, floor boards
     ctx.set_source_rgb(*light(P["sky"], 0.35))
     ctx.paint()
     for x in range(0, int(w) + 40, 40):
-        ctx.rectangle(x, 0, 18, h * 0.62)
+        ctx.rectangle(x, 0, 18, h * 0.42)
         fill(ctx, light(P["sky"], 0.5))
-    ctx.rectangle(0, h * 0.62, w, h * 0.38)
+    ctx.rectangle(0, h * 0.42, w, h * 0.58)
     fill(ctx, "wood")
-    for y in (h * 0.7, h * 0.82, h * 0.94):
-        ctx.move_to(0, y)
-        ctx.line_to(w, y)
-        stroke(ctx, "dkwood", 2, 0.5)
-    # window
-    rrect(ctx, w * 0.68, h * 0.1, w * 0.24, h * 0.3, 8)
-    paint(ctx, "sky", lw=4)
-    ctx.move_to(w * 0.8, h * 0.1)
-    ctx.line_to(w * 0.8, h * 0.4)
-    ctx.move_to(w * 0.68, h * 0.25)
-    ctx.line_to(w * 0.92, h * 0.25)
+    for y in (0.5, 0.62, 0.76, 0.9):
+        ctx.move_to(0, h * y)
+        ctx.line_to(w, h * y)
+        stroke(ctx, "dkwood", 2, 0.45)
+    # window and lamp on the wall
+    rrect(ctx, w * 0.78, h * 0.05, w * 0.17, h * 0.22, 8)
+    paint(ctx, "sky", lw=3.5)
+    ctx.move_to(w * 0.865, h * 0.05)
+    ctx.line_to(w * 0.865, h * 0.27)
+    ctx.move_to(w * 0.78, h * 0.16)
+    ctx.line_to(w * 0.95, h * 0.16)
     stroke(ctx, "out", 3)
-    ellipse(ctx, w * 0.74, h * 0.17, 10, 10)
+    ellipse(ctx, w * 0.82, h * 0.1, 8, 8)
     fill(ctx, "gold")
-    # rug
-    ellipse(ctx, w * 0.5, h * 0.9, w * 0.36, h * 0.07)
-    fill(ctx, "coral", 0.8)
-    # headboard
-    bx, by, bw, bh = w * 0.12, h * 0.18, w * 0.76, h * 0.62
-    rrect(ctx, bx, by, bw, bh * 0.45, 26)
+    # the bed: headboard at the back, the mattress widening toward us
+    top, bot = h * 0.30, h * 0.95
+    tl, tr, bl, br = w * 0.17, w * 0.83, w * 0.05, w * 0.95
+    rrect(ctx, w * 0.13, h * 0.06, w * 0.74, h * 0.32, 30)
     paint(ctx, "dkwood", lw=3.5)
-    rrect(ctx, bx + 14, by + 14, bw - 28, bh * 0.45 - 30, 16)
+    rrect(ctx, w * 0.17, h * 0.1, w * 0.66, h * 0.22, 20)
     fill(ctx, "wood")
-    heart_path(ctx, w * 0.5, by + bh * 0.2, 14)
+    heart_path(ctx, w * 0.5, h * 0.2, 16)
     fill(ctx, "coral")
-    # mattress and sheet
-    mx, my, mw, mh = bx + 10, by + bh * 0.34, bw - 20, bh * 0.62
-    rrect(ctx, mx - 6, my + mh * 0.75, mw + 12, mh * 0.32, 8)
+    # frame sides
+    poly(ctx, [(tl - 8, top), (tr + 8, top), (br + 10, bot), (bl - 10, bot)])
     paint(ctx, "dkwood", lw=3.5)
-    sheet = "white"
-    if stage == 1:  # sheet crumpled
-        smooth(ctx, [(mx, my + 10), (mx + mw * 0.3, my - 6), (mx + mw * 0.6, my + 12), (mx + mw, my), (mx + mw + 8, my + mh * 0.5),
-                     (mx + mw, my + mh * 0.92), (mx + mw * 0.5, my + mh * 0.84), (mx, my + mh * 0.95), (mx - 10, my + mh * 0.5)],
-               tension=0.4)
-        paint(ctx, sheet, lw=3)
-        for i in range(5):
-            x = mx + mw * (0.15 + 0.17 * i)
-            ctx.move_to(x, my + 20)
-            ctx.curve_to(x + 12, my + 40, x - 8, my + 60, x + 6, my + 80)
-            stroke(ctx, "grey", 2)
+    poly(ctx, [(bl - 10, bot - 4), (br + 10, bot - 4), (br + 10, h + 10), (bl - 10, h + 10)])
+    paint(ctx, dark(P["dkwood"], 0.2), lw=3.5)
+
+    def lerp_x(y, left=True):
+        t = (y - top) / (bot - top)
+        return (tl + (bl - tl) * t) if left else (tr + (br - tr) * t)
+
+    def band(y0, y1, inset=0.0):
+        return [(lerp_x(y0) + inset, y0), (lerp_x(y0, False) - inset, y0), (lerp_x(y1, False) - inset, y1),
+                (lerp_x(y1) + inset, y1)]
+
+    # sheet
+    if stage == 1:
+        pts = band(top + 4, bot - 10, 6)
+        smooth(ctx, [pts[0], ((pts[0][0] + pts[1][0]) / 2, top - 6), pts[1], (pts[1][0] + 14, (top + bot) / 2), pts[2],
+                     ((pts[2][0] + pts[3][0]) / 2, bot + 6), pts[3], (pts[3][0] - 16, (top + bot) / 2 + 20)], tension=0.35)
+        paint(ctx, "white", lw=3)
+        for i in range(6):
+            x = w * (0.22 + 0.11 * i)
+            ctx.move_to(x, top + 30)
+            ctx.curve_to(x + 14, top + 70, x - 12, top + 110, x + 8, bot - 30)
+            stroke(ctx, "grey", 2.5)
     else:
-        rrect(ctx, mx, my, mw, mh * 0.92, 14)
-        paint(ctx, sheet, lw=3)
+        poly(ctx, band(top + 4, bot - 10, 6))
+        paint(ctx, "white", lw=3)
         if stage == 2:
             for i in range(3):
-                x = mx + mw * (0.3 + 0.2 * i)
-                ctx.move_to(x, my + 50)
-                ctx.curve_to(x + 8, my + 60, x - 6, my + 70, x + 4, my + 80)
-                stroke(ctx, "grey", 2)
-    # pillow
-    pw, ph = mw * 0.34, mh * 0.26
-    if stage <= 1:
-        # on the floor, tilted
-        ctx.save()
-        ctx.translate(w * 0.18, h * 0.88)
-        ctx.rotate(-0.3)
-        rrect(ctx, -pw / 2, -ph / 2, pw, ph, 18)
-        paint(ctx, "lilac", lw=3)
-        ctx.restore()
-    else:
-        for i, x in enumerate((mx + mw * 0.12, mx + mw * 0.54) if stage >= 5 else (mx + mw * 0.33,)):
-            rrect(ctx, x, my + 6, pw, ph, 18)
+                x = w * (0.35 + 0.15 * i)
+                ctx.move_to(x, top + 90)
+                ctx.curve_to(x + 10, top + 120, x - 8, top + 150, x + 6, bot - 30)
+                stroke(ctx, "grey", 2.5)
+    # pillows
+    pw, ph = w * 0.27, h * 0.13
+    if stage > 1:
+        xs = (w * 0.22, w * 0.51) if stage >= 5 else (w * 0.365,)
+        for x in xs:
+            rrect(ctx, x, top + 8, pw, ph, 22)
             paint(ctx, "lilac", lw=3)
-            ctx.move_to(x + 16, my + 6 + ph / 2)
-            ctx.line_to(x + pw - 16, my + 6 + ph / 2)
-            stroke(ctx, light(P["lilac"], 0.4), 3)
-    # bolster (guling)
-    if stage <= 2:
+            ctx.move_to(x + 18, top + 8 + ph / 2)
+            ctx.line_to(x + pw - 18, top + 8 + ph / 2)
+            stroke(ctx, light(P["lilac"], 0.45), 3)
+        if stage >= 5:
+            glint(ctx, xs[0] + 18, top + 16, 6)
+    # bolster
+    if stage == 2:
         ctx.save()
-        ctx.translate(mx + mw * 0.78, my + mh * 0.55)
-        ctx.rotate(0.9)
-        rrect(ctx, -60, -16, 120, 32, 16)
+        ctx.translate(w * 0.78, h * 0.62)
+        ctx.rotate(0.8)
+        rrect(ctx, -62, -17, 124, 34, 17)
         paint(ctx, "sky", lw=3)
+        ctx.move_to(-40, -17)
+        ctx.line_to(-40, 17)
+        ctx.move_to(40, -17)
+        ctx.line_to(40, 17)
+        stroke(ctx, "blue", 2.5)
         ctx.restore()
     elif stage >= 4:
-        rrect(ctx, mx + 8, my + ph + 18, 30, mh * 0.5, 15)
-        paint(ctx, "sky", lw=3)
-    # blanket
-    bc = "orange"
-    if stage in (1, 2):
-        smooth(ctx, [(mx + mw * 0.1, my + mh * 0.5), (mx + mw * 0.35, my + mh * 0.3), (mx + mw * 0.55, my + mh * 0.52),
-                     (mx + mw * 0.75, my + mh * 0.38), (mx + mw * 0.92, my + mh * 0.75), (mx + mw * 0.6, my + mh * 1.08),
-                     (mx + mw * 0.3, my + mh * 0.98), (mx + mw * 0.02, my + mh * 1.05)], tension=0.45)
-        paint(ctx, bc, lw=3)
-        for i in range(4):
-            x = mx + mw * (0.2 + 0.18 * i)
-            ctx.move_to(x, my + mh * 0.6)
-            ctx.curve_to(x + 14, my + mh * 0.7, x - 10, my + mh * 0.8, x + 6, my + mh * 0.95)
-            stroke(ctx, dark(P["orange"], 0.25), 2.5)
-    elif stage == 3:  # spread but half folded back
-        rrect(ctx, mx + 4, my + mh * 0.55, mw - 8, mh * 0.42, 10)
-        paint(ctx, bc, lw=3)
-        poly(ctx, [(mx + 4, my + mh * 0.55), (mx + mw - 4, my + mh * 0.55), (mx + mw * 0.8, my + mh * 0.7), (mx + mw * 0.3, my + mh * 0.72)])
-        paint(ctx, light(P["orange"], 0.3), lw=3)
-    else:  # stage 4..6: spread flat and smooth
-        top = my + mh * (0.42 if stage == 4 else 0.5)
-        rrect(ctx, mx + 2, top, mw - 4, my + mh * 1.0 - top, 10)
-        paint(ctx, bc, lw=3)
-        rrect(ctx, mx + 2, top, mw - 4, 18, 8)
-        paint(ctx, "cream", lw=3)
-        for i in range(1, 4):
-            for j in range(1, 3):
-                star_path(ctx, mx + mw * i / 4, top + 24 + j * (my + mh - top - 24) / 3.2, 7, 3, 4)
-                fill(ctx, light(P["orange"], 0.4))
-    if stage >= 5:  # a teddy bear joins
-        tx, ty = mx + mw * 0.86, my + mh * 0.32
-        for sx in (-1, 1):
-            ellipse(ctx, tx + sx * 14, ty - 18, 8, 8)
-            paint(ctx, "honey", lw=2.5)
-        ellipse(ctx, tx, ty + 12, 20, 18)
-        paint(ctx, "honey", lw=2.5)
-        ellipse(ctx, tx, ty - 6, 17, 15)
-        paint(ctx, "honey", lw=2.5)
-        for sx in (-1, 1):
-            ellipse(ctx, tx + sx * 6, ty - 8, 2, 2.5)
-            fill(ctx, "hair")
-        ellipse(ctx, tx, ty - 1, 5, 3.5)
-        fill(ctx, "cream")
-    if stage == 6:
-        for x, y, r in ((0.16, 0.3, 14), (0.84, 0.22, 10), (0.5, 0.12, 12), (0.9, 0.6, 9), (0.1, 0.65, 9)):
-            glint(ctx, w * x, h * y, r)
-    # socks and a book lying about in the early stages
-    if stage <= 2:
-        rrect(ctx, w * 0.72, h * 0.9, 34, 14, 6)
-        paint(ctx, "red", lw=2.5)
         ctx.save()
-        ctx.translate(w * 0.86, h * 0.86)
-        ctx.rotate(0.4)
-        rrect(ctx, -20, -12, 40, 24, 3)
-        paint(ctx, "blue", lw=2.5)
+        ctx.translate(w * 0.5, top + ph + 30)
+        rrect(ctx, -w * 0.3, -16, w * 0.6, 32, 16)
+        paint(ctx, "sky", lw=3)
+        ctx.move_to(-w * 0.2, -16)
+        ctx.line_to(-w * 0.2, 16)
+        ctx.move_to(w * 0.2, -16)
+        ctx.line_to(w * 0.2, 16)
+        stroke(ctx, "blue", 2.5)
         ctx.restore()
+    # blanket
+    if stage in (1, 2):
+        y0 = top + (h * 0.22 if stage == 2 else h * 0.12)
+        smooth(ctx, [(lerp_x(y0) + 20, y0 + 20), (w * 0.4, y0 - 10), (w * 0.58, y0 + 30), (w * 0.8, y0 + 4),
+                     (lerp_x(bot, False) + 6, bot - 20), (w * 0.6, bot + 14), (w * 0.3, bot - 2),
+                     (lerp_x(bot) - 14, bot + 8)], tension=0.45)
+        paint(ctx, "orange", lw=3)
+        for i in range(5):
+            x = w * (0.2 + 0.14 * i)
+            ctx.move_to(x, y0 + 40)
+            ctx.curve_to(x + 16, y0 + 70, x - 12, y0 + 100, x + 8, bot - 20)
+            stroke(ctx, dark(P["orange"], 0.22), 3)
+    elif stage == 3:  # spread, corner still folded back
+        yb = top + h * 0.32
+        poly(ctx, band(yb, bot - 6, 2))
+        paint(ctx, "orange", lw=3)
+        poly(ctx, [(lerp_x(yb, False) - 2, yb), (lerp_x(yb, False) - w * 0.28, yb), (lerp_x(yb + 80, False) - 4, yb + 80)])
+        paint(ctx, light(P["orange"], 0.35), lw=3)
+    else:
+        yb = top + h * (0.3 if stage == 4 else 0.34)
+        poly(ctx, band(yb, bot - 6, 2))
+        paint(ctx, "orange", lw=3)
+        poly(ctx, band(yb, yb + 22, 2))
+        paint(ctx, "cream", lw=3)
+        for i in range(1, 5):
+            for j in range(1, 3):
+                yy = yb + 22 + j * (bot - yb - 22) / 3.2
+                xx = lerp_x(yy) + (lerp_x(yy, False) - lerp_x(yy)) * i / 5
+                star_path(ctx, xx, yy, 9, 4, 4)
+                fill(ctx, light(P["orange"], 0.4))
+    if stage == 1:  # pillow and bolster fell on the floor
+        ctx.save()
+        ctx.translate(w * 0.13, h * 0.86)
+        ctx.rotate(-0.45)
+        rrect(ctx, -pw / 2, -ph / 2, pw, ph, 22)
+        paint(ctx, "lilac", lw=3)
+        ctx.restore()
+        ctx.save()
+        ctx.translate(w * 0.8, h * 0.93)
+        ctx.rotate(0.12)
+        rrect(ctx, -62, -17, 124, 34, 17)
+        paint(ctx, "sky", lw=3)
+        ctx.restore()
+    if stage >= 5:  # the teddy bear has its place
+        tx, ty = w * 0.8, top + ph + 4
+        for sx in (-1, 1):
+            ellipse(ctx, tx + sx * 15, ty - 20, 9, 9)
+            paint(ctx, "honey", lw=2.5)
+        ellipse(ctx, tx, ty + 14, 22, 20)
+        paint(ctx, "honey", lw=2.5)
+        ellipse(ctx, tx, ty - 6, 19, 17)
+        paint(ctx, "honey", lw=2.5)
+        for sx in (-1, 1):
+            ellipse(ctx, tx + sx * 7, ty - 9, 2.2, 2.8)
+            fill(ctx, "hair")
+        ellipse(ctx, tx, ty, 6, 4)
+        fill(ctx, "cream")
+    if stage <= 2:  # things lying about
+        ctx.save()
+        ctx.translate(w * 0.88, h * 0.97)
+        ctx.rotate(-0.3)
+        rrect(ctx, -22, -12, 36, 16, 7)
+        paint(ctx, "red", lw=2.5)
+        ctx.restore()
+    if stage == 6:
+        for x, y, r in ((0.1, 0.2, 14), (0.92, 0.42, 11), (0.5, 0.04, 12), (0.06, 0.6, 10), (0.32, 0.5, 8), (0.7, 0.75, 9)):
+            glint(ctx, w * x, h * y, r)
+    # step number in a corner badge: six views of one task
+    ellipse(ctx, 28, h - 28, 20, 20)
+    paint(ctx, "gold", lw=3)
+    text(ctx, str(stage), 28, h - 28, 22, "out")
+    ctx.restore()
 
 
 # ---------------------------------------------------------------- small helpers

@@ -36,7 +36,7 @@ struct SoundCall {
   std::int64_t stamp = 0;  // from the stamp source at the time of the call
 };
 
-// "play GameBGM x-1 @12" and the like, for logs and dumps.
+// "play Music x-1 @12" and the like, for logs and dumps.
 std::string toString(const SoundCall& call);
 
 // Plays nothing and records every call in order, for tests and headless runs.

@@ -15,6 +15,7 @@ namespace eng {
 class SoundManager {
  public:
   // `appDir`: the directory that registered files are relative to (empty: the working directory).
+  // A null backend is replaced by a RecordingSoundBackend: silent.
   SoundManager(std::unique_ptr<SoundBackend> backend, std::string appDir);
   ~SoundManager();
   SoundManager(const SoundManager&) = delete;

@@ -66,11 +66,12 @@ std::string quoted(std::string_view s) {
   std::string out = "\"";
   std::size_t n = 0;
   for (char c : s) {
-    if (++n > 60) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool continuation = (u & 0xc0) == 0x80;  // cut between characters, not inside one
+    if (!continuation && ++n > 60) {
       out += "...";
       break;
     }
-    const auto u = static_cast<unsigned char>(c);
     out += (u < 0x20 || u == 0x7f) ? '?' : c;
   }
   out += '"';
@@ -83,6 +84,37 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
+}
+
+// Names end up in log lines and lookups: they must be well-formed UTF-8.
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    std::uint32_t cp = 0, min = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xe0) == 0xc0) {
+      len = 2, cp = c & 0x1f, min = 0x80;
+    } else if ((c & 0xf0) == 0xe0) {
+      len = 3, cp = c & 0x0f, min = 0x800;
+    } else if ((c & 0xf8) == 0xf0) {
+      len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3f);
+    }
+    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    i += len;
+  }
+  return true;
 }
 
 }  // namespace
@@ -186,7 +218,8 @@ class SkeletonParser {
     if (!a) fail(n, "<" + std::string(n.name()) + "> has no " + attr);
     const std::string_view v = a.value();
     if (v.empty()) fail(n, std::string(attr) + " is empty");
-    if (v.size() > lim::kMaxNameLength) fail(n, std::string(attr) + " is longer than 200 characters");
+    if (v.size() > lim::kMaxNameLength) fail(n, std::string(attr) + " is longer than 200 bytes");
+    if (!validUtf8(v)) fail(n, std::string(attr) + " is not valid UTF-8");
     return std::string(v);
   }
 
@@ -250,7 +283,8 @@ class SkeletonParser {
 
   std::string frameName(pugi::xml_node n, pugi::xml_attribute a) const {
     const std::string_view v = a.value();
-    if (v.size() > lim::kMaxNameLength) fail(n, "frame is longer than 200 characters");
+    if (v.size() > lim::kMaxNameLength) fail(n, "frame is longer than 200 bytes");
+    if (!validUtf8(v)) fail(n, "frame is not valid UTF-8");
     return std::string(v);
   }
 

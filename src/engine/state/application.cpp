@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -82,7 +83,12 @@ void Application::applyPendingState() {
     stage_.destroyChild(old);
   }
   state_ = stage_.add(std::move(next));
-  state_->initialize();
+  try {
+    state_->initialize();
+  } catch (const std::exception& e) {
+    // A screen that fails to build stays as far as it got; the run goes on.
+    logLine(e.what());
+  }
 }
 
 void Application::render(RenderContext& ctx) {

@@ -27,7 +27,10 @@ struct Font::Impl {
 
 namespace {
 // Glyph rasters bigger than this (in device pixels per em) are drawn stretched instead.
-constexpr float kMaxEmPixels = 1024;
+constexpr float kMaxEmPixels = 512;
+// Up to this size the whole printable ASCII set is rasterised with the first page; larger sizes
+// rasterise only the glyphs their texts use.
+constexpr float kPrefillEmPixels = 160;
 // Gap between glyphs on a page, so linear sampling never picks up a neighbour.
 constexpr int kGap = 1;
 // Transparent border inside each region, so a glyph's edge fades out under linear sampling.
@@ -137,6 +140,7 @@ GlyphAtlas::GlyphAtlas(Font& font, float pixelsPerUnit) : font_(font), pixelsPer
   resolution_ = font.contentScale();
   if (emStage * resolution_ > kMaxEmPixels) resolution_ = kMaxEmPixels / emStage;
   slotIndex_.assign(font.glyphCount(), -1);
+  if (emStage * resolution_ > kPrefillEmPixels) return;
   // Printable ASCII up front, so ordinary text builds its pages once.
   std::vector<std::uint32_t> ascii;
   for (char32_t cp = 0x20; cp < 0x7f; ++cp) ascii.push_back(font.metrics(cp).glyph);

@@ -92,7 +92,8 @@ class GlyphAtlas {
   // Null until the glyph is prepared.
   const GlyphSlot* slot(std::uint32_t glyph) const;
   int pageCount() const { return static_cast<int>(pages_.size()); }
-  // Page `page` tinted `argb` (0xAARRGGBB), made on first request and kept.
+  // Page `page` tinted `argb` (0xAARRGGBB), made on first request and kept for the atlas's life
+  // (one RGBA copy per colour: fine for a few fixed colours, not for a colour that animates).
   const std::shared_ptr<TextureSource>& page(int page, std::uint32_t argb);
 
   static constexpr int kMaxPageSize = 2048;

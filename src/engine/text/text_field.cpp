@@ -51,7 +51,8 @@ const TextLayout& TextField::layout() const {
 
 void TextField::render(RenderContext& ctx) {
   const TextLayout& lay = layout();
-  if (!font_ || lay.glyphs.empty() || !(lay.pixelsPerUnit > 0) || (color_ >> 24) == 0) return;
+  if (!font_ || lay.glyphs.empty() || (color_ >> 24) == 0) return;
+  if (!(lay.pixelsPerUnit > 0) || !std::isfinite(lay.pixelsPerUnit)) return;
   if (ctx.alpha() <= 0) return;
   GlyphAtlas& atlas = font_->atlas(lay.pixelsPerUnit);
   if (preparedAtlas_ != &atlas || preparedGeneration_ != atlas.generation() ||

@@ -10,16 +10,18 @@ const char* const State_Load::kFolders[8] = {
     "embed/background/",      "embed/Splash_Logo",   "embed/Report",        "embed/Splash_BuangSampah",
     "embed/Splash_Matematika", "embed/Splash_MenataKasur", "embed/Splash_Wudhu", "embed/UI"};
 
-// Advances the registry once a frame from the engine's juggler, which runs before this screen is
-// even on the stage; it dies with the screen.
+// Advances the registry once a frame from the engine's juggler, from the frame the screen is on
+// the stage (so the loading picture is seen and the screen is really in place); it dies with it.
 class State_Load::Pump : public eng::Animatable {
  public:
-  explicit Pump(std::shared_ptr<eng::AssetManager> assets) : assets_(std::move(assets)) {}
+  Pump(State_Load& owner, std::shared_ptr<eng::AssetManager> assets) : owner_(owner), assets_(std::move(assets)) {}
   void advanceTime(eng::Nanos) override {
+    if (!owner_.stage()) return;
     if (auto a = assets_.lock()) a->advance();
   }
 
  private:
+  State_Load& owner_;
   std::weak_ptr<eng::AssetManager> assets_;
 };
 
@@ -33,7 +35,7 @@ State_Load::State_Load(Main& main) : mainClass(&main) {
   GameData::assets->setAppDir(main.options().appDir);
   for (const char* folder : kFolders) GameData::assets->enqueue(folder);
   GameData::isLoad = false;
-  pump_ = std::make_unique<Pump>(GameData::assets);
+  pump_ = std::make_unique<Pump>(*this, GameData::assets);
   main.juggler().add(pump_.get());
   GameData::assets->loadQueue([this](double ratio) { onProgress(ratio); });
 }

@@ -48,6 +48,14 @@ std::vector<std::string> split(const std::string& line) {
   return words;
 }
 
+// The line after its command word, trimmed: for arguments that may hold spaces.
+std::string restAfter(const std::string& line, const std::string& cmd) {
+  std::string rest = line.substr(line.find(cmd) + cmd.size());
+  const auto b = rest.find_first_not_of(" \t");
+  const auto e = rest.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
+}
+
 bool toFloat(const std::string& s, float& out) {
   try {
     std::size_t used = 0;
@@ -160,7 +168,7 @@ bool ScriptDriver::runLine(const std::string& raw, int number) {
       if (args != 2 || !toFloat(w[1], x) || !toFloat(w[2], y)) return bad("tap X Y");
     } else {
       if (args < 1) return bad("tap-name NAME");
-      const std::string name = line.substr(line.find("tap-name") + 8 + 1);
+      const std::string name = restAfter(line, cmd);
       eng::DisplayObject* o = topmostNamed(main_, name);
       if (!o) return fail(number, "no visible object named \"" + name + "\"");
       const eng::Rect b = o->bounds(nullptr);
@@ -185,6 +193,15 @@ bool ScriptDriver::runLine(const std::string& raw, int number) {
     touch(0, x, y);
     for (int i = 1; i <= n; ++i) touch(1, x + (x2 - x) * i / n, y + (y2 - y) * i / n);
     touch(2, x2, y2);
+  } else if (cmd == "until-screen") {
+    // The rest of the line is the identifier (some have spaces); two minutes at the most.
+    if (args < 1) return bad("until-screen ID");
+    const std::string id = restAfter(line, cmd);
+    const int maxFrames = 120 * main_.frameRate();
+    for (int i = 0; main_.currentStateId() != id; ++i) {
+      if (i >= maxFrames || main_.quitRequested()) return fail(number, "screen \"" + id + "\" not reached");
+      frames(1);
+    }
   } else if (cmd == "dump") {
     if (args != 0) return bad("dump");
     out_ << dump().dump() << std::endl;
@@ -222,6 +239,7 @@ json ScriptDriver::dump() {
   json d;
   d["screen"] = main_.currentStateId();
   d["frame"] = main_.clock().frame();
+  d["requested"] = main_.lastRequest();
   d["fps"] = main_.frameRate();
   json gd;
   gd["currentProgress"] = GameData::currentProgress;

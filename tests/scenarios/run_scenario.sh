@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs one scenario script through the game binary on a fresh save store.
+# usage: run_scenario.sh BINARY APP_DIR SCRIPT WORK_DIR
+set -euo pipefail
+bin="$1" app="$2" script="$3" work="$4"
+rm -rf "$work"
+mkdir -p "$work/save" "$work/shots"
+cd "$work"
+exec "$bin" --script "$script" --seed 7 --save-dir "$work/save" --app-dir "$app"
