@@ -103,6 +103,7 @@ void Main::changeState(const std::string& id) {
   auto it = screens().find(id);
   if (it == screens().end()) return;
   std::unique_ptr<eng::State> next = it->second();
+  ++screensBuilt_;
   next->name = id;
   setState(std::move(next));
 }

@@ -60,6 +60,8 @@ class Main : public eng::Application {
   std::string currentStateId() const;
   // The last identifier asked of changeState, whether or not it named a screen (for scripts).
   const std::string& lastRequest() const { return lastRequest_; }
+  // How many screens changeState has built so far.
+  int screensBuilt() const { return screensBuilt_; }
 
   // Called once the application is on the stage: parses the font, then the engine's own set-up.
   void onAddedToStage();
@@ -82,5 +84,6 @@ class Main : public eng::Application {
   Options options_;
   bool isViral = false;
   eng::Share* share_ = nullptr;
-  std::string lastRequest_;  // the extension's shared instance
+  std::string lastRequest_;
+  int screensBuilt_ = 0;  // the extension's shared instance
 };

@@ -138,6 +138,8 @@ TEST(HeadlessHost, LoseContextAnnouncesANewContextToAppAndTree) {
 }
 
 TEST(HeadlessHost, ScreenshotWithoutGlFailsWithOneLine) {
+  // Once GL has worked SDL video stays up, and its driver with it (ctest runs each case alone).
+  if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "SDL video already started in this process";
   const char* old = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = old ? old : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);  // SDL's dummy driver has no GL

@@ -11,7 +11,9 @@
 #include "Main.h"
 #include "Resources/resources_2.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_atlas.h"
 #include "engine/audio/sound_backend.h"
+#include "engine/audio/sound_manager.h"
 #include "engine/platform/headless_host.h"
 #include "engine/share/share.h"
 #include "engine/store/shared_object.h"
@@ -73,6 +75,58 @@ class GameFixture : public ::testing::Test {
   static eng::Texture solid(int w, int h) {
     return eng::Texture(std::make_shared<eng::TextureSource>(w, h, std::vector<std::uint8_t>(w * h * 4, 255)));
   }
+
+  // Plain pictures under every key the shell, the HUD, the report and the bed puzzle ask for, so
+  // tests do not depend on the art. Call once the registry exists (from the logo on).
+  static void installFakeArt() {
+    auto& a = *GameData::assets;
+    struct Pic {
+      const char* key;
+      int w, h;
+    };
+    for (const Pic& p : {Pic{"HUD", 730, 40}, Pic{"shade", 800, 480}, Pic{"Tutorial", 640, 300},
+                         Pic{"Box_Warning_Keluar", 540, 200}, Pic{"Box_Warning_Lanjut", 540, 200},
+                         Pic{"tombolYa", 120, 60}, Pic{"tombolTidak", 120, 60}, Pic{"Shade", 800, 480},
+                         Pic{"BG_hasil", 500, 360}, Pic{"BG", 800, 480}, Pic{"Blok", 468, 390},
+                         Pic{"shadeLoading", 800, 480}, Pic{"Leaderboard", 60, 60}, Pic{"Tombol_kembali", 60, 60},
+                         Pic{"teks1", 600, 240}, Pic{"teks2", 600, 240}, Pic{"teks3", 600, 240}}) {
+      a.addTexture(p.key, solid(p.w, p.h));
+    }
+    auto atlas = [&](const char* key, std::initializer_list<std::pair<const char*, std::pair<int, int>>> frames) {
+      int h = 0, w = 0;
+      for (auto& f : frames) w += f.second.first, h = std::max(h, f.second.second);
+      auto at = std::make_shared<eng::TextureAtlas>(solid(w, h), key);
+      int x = 0;
+      for (auto& f : frames) {
+        at->addRegion(f.first, {static_cast<float>(x), 0, static_cast<float>(f.second.first),
+                                static_cast<float>(f.second.second)});
+        x += f.second.first;
+      }
+      a.addTextureAtlas(key, at);
+    };
+    atlas("UI_sprites", {{"Menu_MusikOff", {48, 44}}, {"Menu_MusikOn", {48, 44}}, {"Menu_BackToMenu", {48, 44}},
+                         {"Menu_Petunjuk", {48, 44}}, {"Menu_Restart", {48, 44}}, {"Menu_Shade", {70, 280}},
+                         {"Tombol_menu", {60, 60}}});
+    atlas("AtlasReport", {{"Tombol_mainLagi", {90, 60}}, {"Tombol_beritahuTemen", {90, 60}},
+                          {"Tombol_lanjut", {90, 60}}, {"Bintang", {60, 60}}, {"slot_bintang", {60, 60}}});
+    for (int l = 1; l <= 6; ++l) {
+      const std::string n = std::to_string(l);
+      std::vector<std::string> names;
+      for (int i = 1; i <= 6; ++i) names.push_back("puzzle" + n + "_0" + std::to_string(i));
+      auto at = std::make_shared<eng::TextureAtlas>(solid(156 * 6, 195), "Puzzle" + n);
+      for (int i = 0; i < 6; ++i) at->addRegion(names[i], {156.0f * i, 0, 156, 195});
+      a.addTextureAtlas("Puzzle" + n, at);
+    }
+  }
+
+  // Taps the centre of a display object.
+  void tapOn(const eng::DisplayObject* obj) {
+    ASSERT_NE(obj, nullptr);
+    const eng::Rect b = obj->bounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  // Names of sounds asked to play since the last call.
+  std::vector<std::string> played() { return game_->sound()->drainPlayed(); }
 
   std::filesystem::path dir_;
   std::shared_ptr<eng::RecordingSoundBackend> sounds_;

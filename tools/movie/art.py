@@ -332,7 +332,7 @@ class Person:
     def dims(self):
         if self.adult:
             return dict(head=29, torso=78, tw=58, leg=88, arm=(34, 38), limb=17, hip=15)
-        return dict(head=31, torso=56, tw=54, leg=62, arm=(28, 32), limb=16, hip=12)
+        return dict(head=31, torso=56, tw=54, leg=68, arm=(28, 32), limb=16, hip=12)
 
     # ------------------------------------------------------------ front view
     def draw(self, ctx, x, y):
@@ -694,19 +694,30 @@ class Person:
 
         def leg(k, shade):
             pc = dark(o["pants"], 0.22) if shade else col(o["pants"])
+            sk = dark("skin", 0.2) if shade else col("skin")
             hp, kn, an, toe = pts["hip"], pts["kn_" + k], pts["an_" + k], pts["toe_" + k]
-            limb(ctx, [an, toe], 12, dark("skin", 0.2) if shade else "skin")
-            limb(ctx, [hp, kn, an], ww + 6, pc)
+            if o["shoe"]:
+                limb(ctx, [an, toe], 14, dark(o["shoe"], 0.2) if shade else o["shoe"])
+            else:
+                limb(ctx, [an, toe], 12, sk)
+            if o["long"]:
+                limb(ctx, [hp, kn, an], ww + 6, pc)
+            else:
+                limb(ctx, [hp, kn, an], ww + 1, sk)
+                limb(ctx, [hp, seg(hp, kn, 0.8)], ww + 7, pc)
 
         def arm(k, shade):
             sc = dark(o["shirt"], 0.18) if shade else col(o["shirt"])
             sk = dark("skin", 0.2) if shade else col("skin")
             sh, el, wr = pts["sh"], pts["el_" + k], pts["wr_" + k]
             limb(ctx, [sh, el, wr], ww - 1, sk)
-            limb(ctx, [sh, el, seg(el, wr, 0.72)], ww + 3, sc)
-            ctx.move_to(*seg(el, wr, 0.73))
-            ctx.line_to(*seg(el, wr, 0.74))
-            stroke(ctx, o["trim"], ww + 1)
+            if o["sleeve"] == "long":
+                limb(ctx, [sh, el, seg(el, wr, 0.72)], ww + 3, sc)
+                ctx.move_to(*seg(el, wr, 0.73))
+                ctx.line_to(*seg(el, wr, 0.74))
+                stroke(ctx, o["trim"], ww + 1)
+            else:
+                limb(ctx, [sh, seg(sh, el, 0.6)], ww + 5, sc)
             ellipse(ctx, wr[0], wr[1], 8.5, 8.5)
             fill(ctx, sk)
             ellipse(ctx, wr[0], wr[1], 8.5, 8.5)
@@ -718,12 +729,10 @@ class Person:
 
         arm("far", True)
         leg("far", True)
-        # torso as a thick rounded trunk
-        limb(ctx, [pts["hip"], seg(pts["hip"], pts["neck"], 0.9)], d["tw"] * 0.62, o["shirt"])
-        # trousers' top, then the near leg
         leg("near", False)
-        limb(ctx, [pts["hip"], seg(pts["hip"], pts["neck"], 0.12)], d["tw"] * 0.64, o["pants"])
-        # trim along the hem
+        # the shirt hangs over the top of the trousers, as a baju koko and a T-shirt do
+        limb(ctx, [seg(pts["hip"], pts["neck"], 0.08), seg(pts["hip"], pts["neck"], 0.86)], d["tw"] * 0.74,
+             o["shirt"])
         self._side_head(ctx, pts)
         arm("near", False)
 
@@ -806,14 +815,14 @@ class Person:
 POSES = {
     "berdiri": dict(torso=0, head=0, arm_far=(8, 100), arm_near=(12, 96), thigh_far=0, knee_far=0,
                     thigh_near=0, knee_near=0),
-    "takbir": dict(torso=0, head=0, arm_far=(20, 140), arm_near=(25, 138), thigh_far=0, knee_far=0,
+    "takbir": dict(torso=0, head=0, arm_far=(96, 122), arm_near=(100, 119), thigh_far=0, knee_far=0,
                    thigh_near=0, knee_near=0),
     "itidal": dict(torso=0, head=0, arm_far=(-2, 0), arm_near=(2, 0), thigh_far=0, knee_far=0,
                    thigh_near=0, knee_near=0),
-    "rukuk": dict(torso=90, head=-5, arm_far=(0, 0), arm_near=(4, 0), thigh_far=-4, knee_far=0,
+    "rukuk": dict(torso=90, head=-8, arm_far=(-52, 0), arm_near=(-48, 0), thigh_far=-4, knee_far=0,
                   thigh_near=-2, knee_near=0),
-    "sujud": dict(torso=128, head=-22, arm_far=(100, 8), arm_near=(104, 6), thigh_far=28, knee_far=118,
-                  thigh_near=30, knee_near=120),
+    "sujud": dict(torso=104, head=-10, arm_far=(50, -30), arm_near=(54, -32), thigh_far=0, knee_far=90,
+                  thigh_near=2, knee_near=92),
     "duduk": dict(torso=4, head=5, arm_far=(22, 60), arm_near=(26, 58), thigh_far=88, knee_far=176,
                   thigh_near=90, knee_near=178),
     "tasyahud": dict(torso=4, head=5, arm_far=(22, 60), arm_near=(30, 64), thigh_far=88, knee_far=176,

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/geom.h"
 #include "engine/display/event.h"
 
 namespace eng {

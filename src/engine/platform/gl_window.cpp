@@ -6,6 +6,22 @@
 
 namespace eng {
 
+namespace {
+// Once SDL video and its GL library have worked they stay up for the rest of the process:
+// reloading EGL and the driver costs tens of milliseconds per window, and Mesa's driver leaves
+// allocations behind each time it is unloaded.
+void pinVideoAndGl() {
+  static bool pinned = false;
+  if (pinned) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (SDL_GL_LoadLibrary(nullptr) == 0) {
+    pinned = true;
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+}  // namespace
+
 std::unique_ptr<GlWindow> GlWindow::create(const Options& o, std::string& error) {
   const bool hint = o.offscreen && !std::getenv("SDL_VIDEODRIVER");
   if (hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -34,6 +50,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& o, std::string& error)
     return nullptr;
   }
   if (!w->makeContext(error)) return nullptr;
+  pinVideoAndGl();
   return w;
 }
 

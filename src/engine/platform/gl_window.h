@@ -6,8 +6,9 @@ struct SDL_Window;
 
 namespace eng {
 
-// An SDL window with an OpenGL ES 2.0 context, current on the calling thread. The only owner of
-// SDL video in the engine: it starts the subsystem and stops it again.
+// An SDL window with an OpenGL ES 2.0 context, current on the calling thread. The only user of
+// SDL video in the engine; once a context has been made, SDL video and the GL library stay
+// loaded until the process ends.
 class GlWindow {
  public:
   struct Options {

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/weak.h"
+#include "engine/display/display_object.h"
 #include "engine/tween/transitions.h"
 
 namespace eng {
@@ -66,24 +67,28 @@ class Tween : public Animatable {
 };
 
 // Advances a set of animatables. Owns the tweens it creates; holds other animatables weakly.
-// Objects added during an advance first move on the next one; removals take effect at once.
+// Objects added during an advance first move on the next one; removals take effect at once (an
+// entry removed during an advance does not run again, not even later in that advance). A
+// callback may destroy anything, this juggler included.
 class Juggler : public Animatable {
  public:
   Juggler();
   ~Juggler() override;
 
-  // A new tween, owned by this juggler until it finishes or is removed.
+  // A new tween, owned by this juggler until it finishes or is removed; the reference is for
+  // setting it up and is not to be kept.
   Tween& tween(DisplayObject* target, double seconds, Ease ease = Ease::Linear);
   // Calls fn after `seconds` of this juggler's time.
   Tween& delayCall(double seconds, std::function<void()> fn);
-  // Non-owning.
+  // Non-owning; adding twice adds once. Finished tweens are dropped (a tween of our own dies).
   void add(Animatable* a);
+  // Takes `a` off. A tween of our own is cancelled; another's is only paused and may be re-added.
   void remove(Animatable* a);
   bool contains(const Animatable* a) const;
-  // Removes every tween of this target (no completion callbacks).
+  // Removes every tween of this target (no further callbacks, not even from a running one).
   void removeTweens(const DisplayObject* target);
   bool containsTweens(const DisplayObject* target) const;
-  void purge();
+  void purge();  // removes everything, without callbacks
 
   void advanceTime(Nanos dt) override;
   Nanos elapsed() const { return elapsed_; }
@@ -106,12 +111,16 @@ class Juggler : public Animatable {
 };
 
 // Repeating timer on a juggler's time. Created stopped. Each full period of running time sends
-// one tick. Starting a stopped timer waits a full period for the next tick; starting a running
-// one changes nothing.
+// one tick (a long frame that holds several periods sends several). Starting a stopped timer waits
+// a full period for the next tick, counted from the juggler's next advance; starting a running
+// one changes nothing. A tick listener may stop or restart the timer, add or remove listeners
+// (changes apply from the next tick) or destroy the timer's owner.
 class Timer : public Animatable {
  public:
   Timer(Juggler& juggler, int periodMs, int repeatCount = 0);  // 0 repeats without end
   ~Timer() override;
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
 
   void start();
   void stop();

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Entity/miniGameObject/PuzzlePiece.h"
+#include "States/State_MiniGame_JigsawKasur.h"
+#include "engine/store/shared_object.h"
+#include "engine/text/text_field.h"
+#include "game_fixture.h"
+
+namespace {
+
+class BedPuzzleTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+    installFakeArt();
+  }
+
+  // Opens the bed puzzle as the bedroom does and waits for the loading shade to fade.
+  State_MiniGame_JigsawKasur* open() {
+    GameData::LEVEL_NOW = 1;
+    game_->changeState(Main::STATE_JIGSAWKASUR);
+    frames(1);
+    auto* s = dynamic_cast<State_MiniGame_JigsawKasur*>(game_->state());
+    seconds(1.6);  // shade gone, hint in, pieces scattered
+    played();
+    return s;
+  }
+  // Dismisses the hint and waits for its slide, so the clock runs.
+  void dismissHint(State_MiniGame_JigsawKasur* s) {
+    tapOn(s->petunjukText);
+    seconds(0.6);
+  }
+  // Runs frames until the clock ticks once (false if it does not within 1.5 s).
+  bool nextTick(BaseState* s) {
+    const int before = s->time;
+    for (int i = 0; i < 45; ++i) {
+      frames(1);
+      if (s->time != before) return true;
+    }
+    return false;
+  }
+  std::string clock(BaseState* s) { return s->timerTeks->text(); }
+
+  // A move of a touch that began on the piece, leaving its top-left at (x, y).
+  void dragTopLeftTo(State_MiniGame_JigsawKasur* s, PuzzlePiece* p, float x, float y) {
+    s->bringToTop(p);
+    const eng::Rect b = p->bounds(nullptr);
+    game_->queueInput(eng::InputKind::Down, 0, b.x + b.width / 2, b.y + b.height / 2);
+    frames(1);
+    game_->queueInput(eng::InputKind::Move, 0, x + p->width() / 2, y + p->height() / 2);
+    frames(1);
+    game_->queueInput(eng::InputKind::Up, 0, x + p->width() / 2, y + p->height() / 2);
+    frames(1);
+  }
+  void lockAll(State_MiniGame_JigsawKasur* s) {
+    const auto pieces = s->imageList;
+    for (PuzzlePiece* p : pieces) {
+      if (!p->status) dragTopLeftTo(s, p, static_cast<float>(p->posXOrigin), static_cast<float>(p->posYOrigin));
+    }
+  }
+};
+
+TEST_F(BedPuzzleTest, ClockWaitsForTheHintThenTicksWithoutLeadingZeros) {
+  auto* s = open();
+  seconds(5);
+  EXPECT_EQ(s->time, 90);
+  EXPECT_EQ(clock(s), "0:00");
+  dismissHint(s);
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "1:29");
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "1:5") << "65 s";
+}
+
+// Pause menu and hint panel, in the orders that matter for the clock.
+TEST_F(BedPuzzleTest, PauseMenuOpenedAndClosedOverTheHintStartsTheClock) {
+  auto* s = open();
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  EXPECT_TRUE(s->pauseMenuOpen());
+  EXPECT_FALSE(s->timer->running());
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  EXPECT_TRUE(s->timer->running()) << "closing the menu starts the clock, hint or not";
+  ASSERT_TRUE(nextTick(s));
+  const int t = s->time;
+  dismissHint(s);
+  EXPECT_TRUE(s->timer->running());
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(s->time, t - 1) << "one clock, not two";
+}
+
+TEST_F(BedPuzzleTest, PauseMenuOpenedDuringTheHintSlideKeepsTheClockStopped) {
+  auto* s = open();
+  tapOn(s->petunjukText);
+  tapOn(s->Tombol_menu);  // within the 0.5 s slide
+  seconds(3);
+  EXPECT_FALSE(s->timer->running());
+  EXPECT_EQ(s->time, 90);
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  EXPECT_TRUE(s->timer->running());
+}
+
+TEST_F(BedPuzzleTest, ExitConfirmationStopsTheClockAndYesLeavesWithoutSaving) {
+  auto* s = open();
+  dismissHint(s);
+  ASSERT_TRUE(nextTick(s));
+  const int flushes = GameData::toviraSave->flushCount();
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  tapOn(s->Menu_BackToMenu);
+  seconds(0.6);
+  EXPECT_FALSE(s->timer->running());
+  // Closing the pause menu starts the clock though the box stays; its no does not react now.
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  EXPECT_TRUE(s->timer->running());
+  const float boxY = s->confirmationKeluar->y();
+  tapOn(s->btnNo);
+  seconds(0.6);
+  EXPECT_FLOAT_EQ(s->confirmationKeluar->y(), boxY);
+  tapOn(s->btnYes);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+  EXPECT_EQ(GameData::toviraSave->flushCount(), flushes);
+  EXPECT_EQ(GameData::currentProgress, 0);
+  EXPECT_EQ(GameData::scoreArr, std::vector<std::int32_t>(7, 0));
+}
+
+TEST_F(BedPuzzleTest, RestartAtTheFourthPictureBeginsAtTheFirst) {
+  auto* s = open();
+  GameData::LEVEL_NOW = 4;
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  tapOn(s->Menu_Restart);
+  EXPECT_EQ(GameData::LEVEL_NOW, 1u);
+  auto* again = dynamic_cast<State_MiniGame_JigsawKasur*>(game_->state());
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, s);
+  ASSERT_EQ(again->imageList.size(), 6u);
+  const auto puzzle1 = GameData::assets->getTextureAtlas("Puzzle1");
+  EXPECT_EQ(again->imageList[0]->image->texture().root(), puzzle1->texture().root());
+}
+
+TEST_F(BedPuzzleTest, PieceLocksAtDistanceThirtyButNotThirtyOne) {
+  auto* s = open();
+  PuzzlePiece* p = s->imageList[4];
+  dragTopLeftTo(s, p, p->posXOrigin + 31.0f, static_cast<float>(p->posYOrigin));
+  EXPECT_FALSE(p->status);
+  EXPECT_EQ(s->counter, 0);
+  dragTopLeftTo(s, p, p->posXOrigin + 30.0f, static_cast<float>(p->posYOrigin));
+  EXPECT_TRUE(p->status);
+  EXPECT_EQ(s->counter, 1);
+  EXPECT_FLOAT_EQ(p->x(), static_cast<float>(p->posXOrigin));
+  EXPECT_EQ(s->childIndex(p), s->childIndex(s->background) + 1) << "locked pieces lie just above the background";
+  EXPECT_LT(s->childIndex(p), s->childIndex(s->blok));
+}
+
+TEST_F(BedPuzzleTest, PieceNearAnotherCellIsPulledThereButStaysFree) {
+  auto* s = open();
+  PuzzlePiece* p = s->imageList[0];
+  PuzzlePiece* other = s->imageList[2];
+  dragTopLeftTo(s, p, other->posXOrigin + 10.0f, other->posYOrigin - 10.0f);
+  EXPECT_FLOAT_EQ(p->x(), static_cast<float>(other->posXOrigin));
+  EXPECT_FLOAT_EQ(p->y(), static_cast<float>(other->posYOrigin));
+  EXPECT_FALSE(p->status);
+}
+
+TEST_F(BedPuzzleTest, EveryEndedTouchPlaysTheFittingSoundOncePerLockedPiece) {
+  auto* s = open();
+  tap(400, 470);
+  EXPECT_TRUE(std::ranges::count(played(), "PasangSFX") == 0);
+  for (int i : {1, 3}) {
+    PuzzlePiece* p = s->imageList[static_cast<std::size_t>(i)];
+    dragTopLeftTo(s, p, static_cast<float>(p->posXOrigin), static_cast<float>(p->posYOrigin));
+  }
+  played();
+  tap(790, 470);
+  EXPECT_EQ(std::ranges::count(played(), "PasangSFX"), 2);
+}
+
+TEST_F(BedPuzzleTest, PictureFinishedWithOneSecondLeftPausesThenAddsTen) {
+  auto* s = open();
+  dismissHint(s);
+  ASSERT_TRUE(nextTick(s));
+  s->time = 1;
+  lockAll(s);
+  ASSERT_EQ(s->counter, 6);
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "0:0");
+  EXPECT_EQ(s->score, 1000);
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "0:0");
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "0:0") << "the text stands through the pause";
+  EXPECT_EQ(s->time, 8);
+  EXPECT_EQ(GameData::LEVEL_NOW, 2u);
+  EXPECT_EQ(s->counter, 0);
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_EQ(clock(s), "0:7");
+}
+
+TEST_F(BedPuzzleTest, SixPicturesScoreSixThousandSavedAsReported) {
+  auto* s = open();
+  dismissHint(s);
+  for (int picture = 1; picture <= 6; ++picture) {
+    ASSERT_EQ(GameData::LEVEL_NOW, static_cast<std::uint32_t>(picture));
+    seconds(1.6);  // the scatter
+    lockAll(s);
+    ASSERT_EQ(s->counter, 6) << "picture " << picture;
+    if (picture < 6) {
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(nextTick(s));
+    }
+  }
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_TRUE(s->ended());
+  EXPECT_EQ(s->score, 6000);
+  EXPECT_EQ(GameData::bestScore(1), 6000);
+  EXPECT_EQ(GameData::currentProgress, 1);
+  EXPECT_TRUE(s->imageList.empty()) << "pieces go once the report is open";
+  seconds(12);
+  EXPECT_EQ(s->reportTeks->text(), "6000");
+  EXPECT_TRUE(s->Bintang[2]->visible());
+}
+
+TEST_F(BedPuzzleTest, ClockRunningOutOnTheFirstPictureStillSaves) {
+  auto* s = open();
+  dismissHint(s);
+  ASSERT_TRUE(nextTick(s));
+  s->time = 1;
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_TRUE(s->ended());
+  EXPECT_EQ(GameData::bestScore(1), 1000);
+  EXPECT_EQ(GameData::currentProgress, 1);
+  // Closing a pause menu afterwards must not wake the finished clock.
+  const int t = s->time;
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  tapOn(s->Tombol_menu);
+  seconds(3);
+  EXPECT_EQ(s->time, t);
+}
+
+// The report on its own: count-up, stars and their sounds for a table of scores.
+struct ReportCase {
+  int score;
+  int stars;
+  const char* shown;
+};
+
+class ReportTest : public BedPuzzleTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportTest, CountsUpAndAwardsStars) {
+  const ReportCase& c = GetParam();
+  auto* s = open();
+  s->scoreTeks->setText(std::to_string(0));
+  s->score = c.score;
+  s->createReport();
+  s->showReport();
+  played();
+  int secondStarAt = -1;
+  for (int i = 0; i < 30 * 20; ++i) {
+    frames(1);
+    if (secondStarAt < 0 && s->Bintang[1]->visible()) secondStarAt = s->countedScore();
+  }
+  EXPECT_EQ(s->reportTeks->text(), c.shown);
+  int visible = 0;
+  for (auto* b : s->Bintang) visible += b->visible() ? 1 : 0;
+  EXPECT_EQ(visible, c.stars);
+  EXPECT_EQ(std::ranges::count(played(), "BintangSFX"), c.stars);
+  if (c.stars >= 2) EXPECT_EQ(secondStarAt, 3000) << "the second star starts on the frame that reads 3000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ReportTest,
+                         ::testing::Values(ReportCase{0, 1, "0"}, ReportCase{250, 1, "250"},
+                                           ReportCase{2990, 1, "2990"}, ReportCase{3000, 2, "3000"},
+                                           ReportCase{6000, 3, "6000"}));
+
+TEST_F(BedPuzzleTest, NextReactsBeforeTheReportIsVisible) {
+  auto* s = open();
+  s->createReport();
+  s->showReport();
+  frames(1);
+  EXPECT_FLOAT_EQ(s->btnNext->alpha(), 0);
+  tapOn(s->btnNext);
+  seconds(1.6);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+}
+
+TEST_F(BedPuzzleTest, SeveralTapsOnPlayAgainMakeOneNewScreen) {
+  auto* s = open();
+  s->createReport();
+  s->showReport();
+  frames(1);
+  const int built = game_->screensBuilt();
+  const eng::Rect b = s->btnPlayAgain->bounds(nullptr);
+  for (int id = 1; id <= 3; ++id) game_->queueInput(eng::InputKind::Down, id, b.x + 5, b.y + 5);
+  frames(1);
+  EXPECT_EQ(game_->screensBuilt(), built + 1);
+  EXPECT_EQ(GameData::LEVEL_NOW, 1u);
+}
+
+TEST_F(BedPuzzleTest, ShareSendsTheMessageWithTitleAndScore) {
+  auto* s = open();
+  s->score = 4200;
+  s->createReport();
+  auto& fake = static_cast<eng::FakeShare&>(*eng::Share::instance());
+  tapOn(s->btnTweet);
+  ASSERT_EQ(fake.messages().size(), 1u);
+  EXPECT_EQ(fake.messages()[0],
+            "Hore! Saya berhasil menyelesaikan misi Puzzle Kasur dengan nilai 4200 di game Borquentival Zendrill :)");
+}
+
+}  // namespace
