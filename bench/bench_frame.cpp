@@ -89,6 +89,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draw_calls"] = drawCalls;
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["runs"] = kRuns;
+  state.counters["tweens"] = static_cast<double>(app.state()->juggler().size());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,15 @@
 #include "Resources/resources_2.h"
 #include "States/State_Load.h"
 #include "States/State_Logo.h"
+#include "States/State_DoaDuniaAkhirat.h"
+#include "States/State_DoaOrangTua.h"
+#include "States/State_Ending.h"
+#include "States/State_Hadits.h"
+#include "States/State_Intro.h"
+#include "States/State_Kamar.h"
+#include "States/State_Menu.h"
 #include "States/State_MiniGame_JigsawKasur.h"
+#include "States/State_Sholat.h"
 #include "engine/audio/sound_backend.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/share/share.h"
@@ -25,7 +33,15 @@ std::unique_ptr<eng::State> build() {
 const std::map<std::string, Factory>& screens() {
   static const std::map<std::string, Factory> table = {
       {Main::STATE_LOGO, &build<State_Logo>},
+      {Main::STATE_MENU, &build<State_Menu>},
+      {Main::STATE_KAMAR, &build<State_Kamar>},
       {Main::STATE_JIGSAWKASUR, &build<State_MiniGame_JigsawKasur>},
+      {Main::STATE_INTRO, &build<State_Intro>},
+      {Main::STATE_SHOLAT, &build<State_Sholat>},
+      {Main::STATE_DOAORTU, &build<State_DoaOrangTua>},
+      {Main::STATE_DOADUNIAAKHIRAT, &build<State_DoaDuniaAkhirat>},
+      {Main::STATE_HADITS, &build<State_Hadits>},
+      {Main::STATE_ENDING, &build<State_Ending>},
       {Main::STATE_LOAD, &build<State_Load>},
   };
   return table;

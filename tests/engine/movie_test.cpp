@@ -496,12 +496,16 @@ TEST_F(MovieViewTest, DrawsBarsThenTheCurrentFrameLetterboxed) {
   EXPECT_FLOAT_EQ(q.v[3].x, 720);
   EXPECT_FLOAT_EQ(q.v[3].y, 480);
 
-  // The same frame again keeps its texture; the next frame brings another.
+  // The same frame again keeps its texture as it is; the next frame rewrites it in place and
+  // bumps its version, so the backend uploads it again.
   const std::uint64_t firstId = first->id;
-  EXPECT_EQ(draw()[1].texture->id, firstId);
+  const std::uint64_t firstVersion = first->version;
+  EXPECT_EQ(draw()[1].texture->version, firstVersion);
   movie->play();
   movie->advanceFrame();
-  EXPECT_NE(draw()[1].texture->id, firstId);
+  const eng::TextureSource* next = draw()[1].texture;
+  EXPECT_EQ(next->id, firstId);
+  EXPECT_GT(next->version, firstVersion);
 
   // A resized window keeps the picture's shape: 1600 x 480 has room for 640 x 480 pixels in
   // the middle, which is 320 stage units wide.

@@ -202,11 +202,12 @@ TEST_F(WindowHostTest, FramesArePacedByRealTimeAtTheCurrentRate) {
   EXPECT_EQ(host_->run(5), 5);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ASSERT_EQ(steps.size(), 5u);
-  // Sleeps never end early: two frames at 20 fps, then three at 10.
-  EXPECT_GE(steps[1], 0.049);
-  for (int i = 2; i < 5; ++i) EXPECT_GE(steps[i], 0.099) << i;
-  EXPECT_GE(wall, 0.39);
-  EXPECT_NEAR(eng::toSeconds(app_.clock().now()), wall, 0.1);
+  // Frame k never starts before its deadline (a late frame may shorten the next step, never the
+  // sum): two frames at 20 a second, then three at 10.
+  EXPECT_GE(steps[0] + steps[1], 0.0999);
+  EXPECT_GE(steps[0] + steps[1] + steps[2] + steps[3] + steps[4], 0.3999);
+  // The steps add up to the real time that passed, never more.
+  EXPECT_LE(eng::toSeconds(app_.clock().now()), wall);
   EXPECT_EQ(app_.clock().frame(), 5u);
 }
 
@@ -286,8 +287,9 @@ TEST_F(WindowHostTest, AppQuitEndsAnOpenEndedRun) {
   app_.setFrameRate(60);
   app_.juggler().delayCall(0.1, [&] { app_.quit(); });
   const int frames = host_->run();
-  EXPECT_GE(frames, 6);
-  EXPECT_LT(frames, 60);
+  EXPECT_TRUE(app_.quitRequested());
+  EXPECT_GE(eng::toSeconds(app_.clock().now()), 0.1);
+  EXPECT_LE(frames, 7);  // 60 frames a second: the sixth or seventh reaches 0.1 s
 }
 
 TEST_F(WindowHostTest, ContextLostInAFrameIsMadeAgainBetweenFrames) {

@@ -480,6 +480,19 @@ TEST_F(GpuRender, BrokenShaderIsReportedAndSkipped) {
   EXPECT_EQ(programs.program("nope"), nullptr);
 }
 
+TEST_F(GpuRender, TextureWithoutPixelsIsLoggedOnceAndNotDrawn) {
+  LogCapture log;
+  auto empty = std::make_shared<eng::TextureSource>(16, 16, std::vector<std::uint8_t>{});
+  empty->label = "hollow";
+  app_.stage().addChild(image(empty));
+  app_.stage().addChild(image(solid(16, 16, 0, 0, 255), 20));
+  host_.capture();
+  const eng::Snapshot s = host_.capture();
+  EXPECT_EQ(log.containing("\"hollow\""), 1u);
+  expectColour(s, {8, 8}, 0, 0, 0, "nothing for the hollow texture");
+  expectColour(s, {28, 8}, 0, 0, 255, "the next image");
+}
+
 TEST_F(GpuRender, GpuCopyOfADeadTextureIsFreed) {
   eng::GlBackend* gl = host_.backend();
   gl->setUnusedTextureFrames(2);

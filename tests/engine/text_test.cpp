@@ -364,12 +364,13 @@ TEST_F(TextTest, GlyphsOutsideAsciiAreAddedToTheAtlasWhenFirstUsed) {
   auto own = Font::fromMemory(bytes.data(), bytes.size(), "own");  // a fresh atlas cache
   TextField f(own, 200, 20, "Kafe");
   const RecordingRenderer plain = draw(f);
+  const std::uint64_t plainPage = plain.batches[0].texture->id;  // ids are never reused
   const std::uint64_t gen = own->atlas(0.025f).generation();
   f.setText("Kafé ñ");
   const RecordingRenderer accented = draw(f);
   EXPECT_NE(own->atlas(0.025f).generation(), gen);
   EXPECT_EQ(accented.quadCount(), 5u);
-  EXPECT_NE(accented.batches[0].texture, plain.batches[0].texture);
+  EXPECT_NE(accented.batches[0].texture->id, plainPage);
   // A code point the font lacks is reported once and drawn as the font's .notdef.
   LogCapture log;
   f.setText("\xE4\xB8\x80");  // U+4E00

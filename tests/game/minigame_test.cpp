@@ -272,7 +272,9 @@ TEST_P(ReportTest, CountsUpAndAwardsStars) {
   for (auto* b : s->Bintang) visible += b->visible() ? 1 : 0;
   EXPECT_EQ(visible, c.stars);
   EXPECT_EQ(std::ranges::count(played(), "BintangSFX"), c.stars);
-  if (c.stars >= 2) EXPECT_EQ(secondStarAt, 3000) << "the second star starts on the frame that reads 3000";
+  if (c.stars >= 2) {
+    EXPECT_EQ(secondStarAt, 3000) << "the second star starts on the frame that reads 3000";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ReportTest,

@@ -461,6 +461,6 @@ def tombol_menu(ctx, w=66, h=66):
     """The pause button; it stands 13 px past the right edge and 10 px above the top, so the
     round button sits in the visible lower-left part of the picture."""
     ctx.save()
-    ctx.translate(26.5 - 30, 38 - 30)
-    ui.round_button(ctx, 60, 60, "pause", "orange", pad=3)
+    ctx.translate(26.5 - 28, 38 - 28)
+    ui.round_button(ctx, 56, 56, "pause", "orange", pad=3)
     ctx.restore()

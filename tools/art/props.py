@@ -380,7 +380,6 @@ def wet_item(ctx, i, w, h):
     rrect(ctx, 4 * s, 4 * s, w - 8 * s, h - 8 * s, 16 * s)
     stroke(ctx, "green", 2.5)
     if kind in ("pisang", "Apel", "ikan", "telur", "daun"):
-        rubbish(ctx, kind, w * 0.92, h * 0.92, smelly=False) if False else None
         ctx.save()
         ctx.translate(w * 0.04, h * 0.0)
         rubbish(ctx, kind, w * 0.92, h * 0.92, smelly=False)

@@ -518,7 +518,7 @@ class Person:
     def _front_head(self, ctx, cx, fy, r):
         rx, ry = r * 1.04, r
         look = self.look
-        lx = look * rx * 0.28
+        lx = look * rx * 0.38
         hair = self.hair
         o = self.o
         # neck

@@ -1,6 +1,6 @@
 """Reads a .score file (assets/src/sound/*.score) and renders it as a seamless loop.
 
-Format, one keyword a line, '#' starts a comment:
+Format, one keyword a line; '#' at the start or after a space begins a comment:
   tempo BPM              beats a minute (choose one where 44100*60/BPM is a whole number)
   meter N                beats a bar
   lead INSTR VOL         melody instrument: marimba bell musicbox flute softsquare pluck
@@ -14,6 +14,8 @@ chords and melody lines may repeat; their bars are appended in order.
 The loop is exactly bars * meter beats long, and every note that rings past the end is wrapped
 into the start, so the file can restart on itself without a seam.
 """
+import re
+
 import numpy as np
 
 import synth as S
@@ -47,7 +49,7 @@ class Score:
         self.wet = 0.2
         self.chord_bars, self.melody_bars = [], []
         for lineno, raw in enumerate(open(path, encoding="utf-8"), 1):
-            line = raw.split("#", 1)[0].strip()
+            line = re.sub(r"(^|\s)#.*$", "", raw).strip()  # '#' after a space: F#5 is a note
             if not line:
                 continue
             key, _, val = line.partition(" ")

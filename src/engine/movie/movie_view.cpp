@@ -66,11 +66,16 @@ void MovieView::render(RenderContext& ctx) {
     return;
   }
   if (!frame_ || frameSerial_ != m->frameSerial()) {
-    // A new source per frame: the backend uploads a source once per id.
+    // One source rewritten in place; its version tells the backend to upload again.
     const std::vector<std::uint8_t>& px = m->framePixels();
     if (px.empty()) return;
-    frame_ = std::make_shared<TextureSource>(m->width(), m->height(), px);
-    frame_->label = "movie " + m->path();
+    if (frame_ && frame_->width == m->width() && frame_->height == m->height()) {
+      frame_->pixels = px;
+      ++frame_->version;
+    } else {
+      frame_ = std::make_shared<TextureSource>(m->width(), m->height(), px);
+      frame_->label = "movie " + m->path();
+    }
     frameSerial_ = m->frameSerial();
   }
   const Rect r = localBounds();

@@ -103,7 +103,7 @@ void GlBackend::sweep() {
     GpuTexture& t = it->second;
     const bool dead = t.tracked ? t.owner.expired() : frame_ - t.lastFrame > unusedFrames_;
     if (dead) {
-      glDeleteTextures(1, &t.handle);
+      if (t.handle) glDeleteTextures(1, &t.handle);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -139,22 +139,30 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   auto it = textures_.find(src.id);
   const bool fresh = it == textures_.end();
-  if (fresh) it = textures_.emplace(src.id, GpuTexture{}).first;
+  if (fresh) {
+    it = textures_.emplace(src.id, GpuTexture{}).first;
+    it->second.owner = weakOf(src);
+    it->second.tracked = !it->second.owner.expired();
+  }
   GpuTexture& t = it->second;
   t.lastFrame = frame_;
-  if (fresh || t.dirty) {
+  if (t.broken && !t.dirty) {
+    glBindTexture(GL_TEXTURE_2D, whiteTexture());
+    return 0;
+  }
+  if (fresh || t.dirty || t.uploadedVersion != src.version) {
+    t.uploadedVersion = src.version;
     const std::size_t need = static_cast<std::size_t>(std::max(src.width, 0)) * std::max(src.height, 0) * 4;
     if (src.width <= 0 || src.height <= 0 || src.pixels.size() < need) {
-      logLine("texture \"" + src.label + "\" has no pixels to upload");
-      if (fresh) textures_.erase(it);
+      // Logged once; the entry remembers the failure until the pixels are invalidated again.
+      if (!t.broken) logLine("texture \"" + src.label + "\" has no pixels to upload");
+      t.broken = true;
+      t.dirty = false;
       glBindTexture(GL_TEXTURE_2D, whiteTexture());
       return 0;
     }
-    if (fresh) {
-      glGenTextures(1, &t.handle);
-      t.owner = weakOf(src);
-      t.tracked = !t.owner.expired();
-    }
+    t.broken = false;
+    if (!t.handle) glGenTextures(1, &t.handle);
     glBindTexture(GL_TEXTURE_2D, t.handle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.pixels.data());
     t.hasMipmaps = false;
@@ -300,7 +308,9 @@ void GlBackend::contextLost() {
 }
 
 void GlBackend::releaseGl() {
-  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.handle);
+  for (auto& [id, t] : textures_) {
+    if (t.handle) glDeleteTextures(1, &t.handle);
+  }
   for (auto& [id, b] : buffers_) glDeleteBuffers(1, &b.handle);
   if (white_) glDeleteTextures(1, &white_);
   if (quadVertices_) glDeleteBuffers(1, &quadVertices_);

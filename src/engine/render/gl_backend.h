@@ -90,9 +90,11 @@ class GlBackend : public RenderBackend {
     bool hasMipmaps = false;
     bool dirty = false;
     bool paramsSet = false;
+    bool broken = false;  // the source had no pixels to upload
     std::uint64_t lastFrame = 0;
     std::weak_ptr<const TextureSource> owner;
     bool tracked = false;  // owner is set, so death is seen at once
+    std::uint64_t uploadedVersion = 0;
   };
   struct GpuBuffer {
     unsigned handle = 0;

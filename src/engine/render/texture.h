@@ -10,7 +10,7 @@ namespace eng {
 
 // Pixels of one root texture, premultiplied RGBA8, kept on the CPU so that the GPU copy can be
 // rebuilt after a lost context. The backend uploads lazily and keys its GPU objects by `id`.
-struct TextureSource {
+struct TextureSource : std::enable_shared_from_this<TextureSource> {
   TextureSource(int w, int h, std::vector<std::uint8_t> premultipliedRgba);
   TextureSource(const TextureSource&) = delete;
   TextureSource& operator=(const TextureSource&) = delete;
@@ -23,6 +23,8 @@ struct TextureSource {
   bool repeat = false;  // wrap-around sampling (tiled textures)
   bool smoothing = true;
   std::string label;  // for logs and contact sheets
+  // Bumped by whoever rewrites `pixels` in place (movie frames); the backend uploads again.
+  std::uint64_t version = 0;
 };
 
 // A texture: a region of a root source, with an optional frame that pads it to a larger logical

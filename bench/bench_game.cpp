@@ -1,0 +1,97 @@
+// Whole-game measures, headless: start-up to the title menu request, and frames of busy screens.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Data/GameData.h"
+#include "Main.h"
+#include "Resources/resources_2.h"
+#include "States/State_MiniGame_JigsawKasur.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless_host.h"
+#include "engine/render/recording_backend.h"
+#include "engine/render/render_context.h"
+#include "engine/share/share.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Game {
+  Game() {
+    eng::setLogSink([](std::string_view) {});
+    save = fs::temp_directory_path() / ("borq-bench-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    fs::create_directories(save);
+    GameData::resetForTests();
+    resources_2::resetForTests();
+    eng::Share::reset();
+    eng::Share::installFake();
+    Main::Options o;
+    o.appDir = std::string(BORQ_SOURCE_DIR) + "/assets/app";
+    o.saveDir = save.string();
+    o.headless = true;
+    main = std::make_unique<Main>(o);
+    main->onAddedToStage();
+    host = std::make_unique<eng::HeadlessHost>(*main, 800, 480);
+  }
+  ~Game() {
+    host.reset();
+    main.reset();
+    GameData::resetForTests();
+    fs::remove_all(save);
+    eng::setLogSink({});
+  }
+  fs::path save;
+  std::unique_ptr<Main> main;
+  std::unique_ptr<eng::HeadlessHost> host;
+};
+
+// From construction to the frame on which the logo asks for the title menu: every folder and
+// compiled-in sheet loaded, the store read, the logo's four seconds run headless.
+void BM_StartUpToMenuRequest(benchmark::State& state) {
+  for (auto _ : state) {
+    Game g;
+    int frames = 0;
+    while (g.main->lastRequest() != Main::STATE_MENU && frames < 2000) {
+      g.host->runFrames(1);
+      ++frames;
+    }
+    state.counters["frames"] = frames;
+  }
+  state.SetTimeUnit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StartUpToMenuRequest)->Iterations(3);
+
+// One frame of the bed puzzle while a piece is dragged: step plus batch building, no GPU.
+void BM_BedPuzzleDragFrame(benchmark::State& state) {
+  Game g;
+  while (g.main->currentStateId() != Main::STATE_LOGO) g.host->runFrames(1);
+  GameData::LEVEL_NOW = 1;
+  g.main->changeState(Main::STATE_JIGSAWKASUR);
+  g.host->runFrames(60);
+  auto* s = dynamic_cast<State_MiniGame_JigsawKasur*>(g.main->state());
+  if (!s || s->imageList.empty()) {
+    state.SkipWithError("no bed puzzle");
+    return;
+  }
+  const eng::Rect b = s->imageList.back()->bounds(nullptr);
+  g.main->queueInput(eng::InputKind::Down, 0, b.x + b.width / 2, b.y + b.height / 2);
+  g.host->runFrames(1);
+  eng::RecordingBackend backend;
+  float x = 100;
+  for (auto _ : state) {
+    x = x > 700 ? 100 : x + 3;
+    g.main->queueInput(eng::InputKind::Move, 0, x, 300);
+    g.main->stepFixed();
+    eng::RenderContext ctx(&backend, 800, 480);
+    g.main->render(ctx);
+    benchmark::DoNotOptimize(ctx.drawCalls());
+  }
+}
+BENCHMARK(BM_BedPuzzleDragFrame);
+
+}  // namespace

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Data/GameData.h"
+#include "States/MovieScreen.h"
+#include "States/State_DoaDuniaAkhirat.h"
+#include "States/State_DoaOrangTua.h"
+#include "States/State_Ending.h"
+#include "States/State_Hadits.h"
+#include "States/State_Intro.h"
+#include "States/State_Sholat.h"
+#include "engine/core/log.h"
+#include "engine/movie/movie.h"
+#include "engine/movie/movie_view.h"
+#include "game_fixture.h"
+#include "utility/AssetLookup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMovieNames[] = {"AnimasiIntro",      "Animasi Shalat", "Doa Orang Tua",
+                                   "Doa Dunia Akhirat", "Animasi Hadits", "Animasi Ending"};
+
+bool haveFfmpeg() {
+  static const bool have = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+  return have;
+}
+
+// Small movies made once for this process with the ffmpeg command line.
+class Clips {
+ public:
+  static constexpr int kShort = 12;    // fewer frames than any end frame
+  static constexpr int kLong = 2003;   // past every end frame
+
+  static Clips& get() {
+    static Clips c;
+    return c;
+  }
+  // The path of a clip of `frames` frames (made on first request); empty if ffmpeg failed.
+  fs::path clip(int frames) {
+    const fs::path p = dir_ / ("clip" + std::to_string(frames) + ".webm");
+    if (fs::exists(p)) return p;
+    const std::string video = "color=c=blue:size=64x48:rate=10:duration=" + std::to_string(frames / 10.0);
+    const std::string cmd = "ffmpeg -v error -nostdin -y -f lavfi -i '" + video +
+                            "' -c:v libvpx -b:v 100k -auto-alt-ref 0 '" + p.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return p;
+  }
+
+ private:
+  Clips() {
+    std::string tmpl = (fs::temp_directory_path() / "borq-clips-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) dir_ = tmpl;
+  }
+  ~Clips() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+class MovieScreenTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    GameFixture::SetUp();
+    app_ = dir_ / "app";
+    fs::create_directories(app_);
+  }
+
+  // Every movie of the game, as a clip of `frames` frames under its real name.
+  void installMovies(int frames) {
+    const fs::path src = Clips::get().clip(frames);
+    ASSERT_FALSE(src.empty()) << "ffmpeg could not make a clip";
+    for (const char* name : kMovieNames) {
+      fs::copy_file(src, app_ / (std::string(name) + eng::Movie::kExtension), fs::copy_options::overwrite_existing);
+    }
+  }
+
+  // Up to the logo: the store is read, the screens can be switched.
+  void boot() {
+    start(app_.string());
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+  }
+
+  MovieScreen* screen() { return dynamic_cast<MovieScreen*>(game_->state()); }
+
+  // Switches to a movie screen and runs until its movie plays, on its first frame.
+  MovieScreen* play(const std::string& id) {
+    game_->changeState(id);
+    frames(1);  // the new screen is up
+    for (int i = 0; i < 5 && screen() && !screen()->playing(); ++i) frames(1);
+    MovieScreen* s = screen();
+    EXPECT_NE(s, nullptr) << id;
+    if (!s) return nullptr;
+    EXPECT_EQ(game_->currentStateId(), id);
+    EXPECT_TRUE(s->playing()) << id;
+    EXPECT_EQ(resources_2::animation, s->movie()) << id;
+    EXPECT_EQ(s->movie()->currentFrame(), 1) << id;
+    return s;
+  }
+
+  // Press and release in the same frame step, before the movie moves on.
+  void tapNow(float x = 400, float y = 240) {
+    game_->queueInput(eng::InputKind::Down, 0, x, y);
+    game_->queueInput(eng::InputKind::Up, 0, x, y);
+    frames(1);
+  }
+
+  int stopAllCalls() const {
+    return static_cast<int>(std::count_if(sounds_->calls().begin(), sounds_->calls().end(),
+                                          [](const eng::SoundCall& c) { return c.kind == eng::SoundCallKind::StopAll; }));
+  }
+
+  fs::path app_;
+};
+
+struct Row {
+  const char* id;
+  const char* file;
+  int rate;
+  int endFrame;  // for a movie of Clips::kLong frames
+  const char* next;
+  bool stopsSounds;
+  int rateAfter;
+};
+const Row kRows[] = {
+    {Main::STATE_INTRO, "AnimasiIntro.webm", 24, 2000, Main::STATE_KAMAR, false, 30},
+    {Main::STATE_SHOLAT, "Animasi Shalat.webm", 12, 855, Main::STATE_DOAORTU, true, 12},
+    {Main::STATE_DOAORTU, "Doa Orang Tua.webm", 8, 268, Main::STATE_DOADUNIAAKHIRAT, false, 8},
+    {Main::STATE_DOADUNIAAKHIRAT, "Doa Dunia Akhirat.webm", 10, 260, Main::STATE_MASJID, false, 30},
+    {Main::STATE_HADITS, "Animasi Hadits.webm", 10, Clips::kLong - 1, Main::STATE_ENDING, true, 10},
+    {Main::STATE_ENDING, "Animasi Ending.webm", 12, 935, Main::STATE_MENU, false, 30},
+};
+
+// Each screen plays its own file at its own rate and ends exactly on its end frame, the hadith
+// on its next-to-last; the rate afterwards is the member's.
+TEST_F(MovieScreenTest, EachEndsOnItsEndFrameAtItsRate) {
+  installMovies(Clips::kLong);
+  boot();
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.id);
+    game_->setFrameRate(30);
+    MovieScreen* s = play(r.id);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->movie()->path(), r.file);
+    EXPECT_EQ(s->movie()->totalFrames(), Clips::kLong);
+    EXPECT_EQ(s->endFrame(), r.endFrame);
+    EXPECT_EQ(game_->frameRate(), r.rate);
+    frames(r.endFrame - 1);
+    ASSERT_EQ(s->movie()->currentFrame(), r.endFrame);
+    EXPECT_EQ(game_->lastRequest(), r.id) << "the end test has not seen the end frame yet";
+    EXPECT_EQ(game_->frameRate(), r.rate);
+    frames(1);
+    EXPECT_EQ(game_->lastRequest(), r.next);
+    EXPECT_EQ(resources_2::animation, nullptr);
+    EXPECT_EQ(game_->overlay().numChildren(), 0);
+    EXPECT_EQ(game_->frameRate(), r.rateAfter);
+  }
+}
+
+// A movie shorter than its end frame stays on its last frame until tapped; the hadith, which
+// ends on its next-to-last frame, is the only one that leaves by itself.
+TEST_F(MovieScreenTest, ShortMovieWaitsForATapOnItsLastFrame) {
+  installMovies(Clips::kShort);
+  boot();
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.id);
+    MovieScreen* s = play(r.id);
+    ASSERT_NE(s, nullptr);
+    frames(3 * Clips::kShort);
+    if (std::string(r.id) == Main::STATE_HADITS) {
+      EXPECT_EQ(game_->lastRequest(), Main::STATE_ENDING);
+      continue;
+    }
+    EXPECT_EQ(game_->lastRequest(), r.id);
+    EXPECT_TRUE(s->movie()->ended());
+    EXPECT_EQ(s->movie()->currentFrame(), Clips::kShort);
+    tapNow();
+    EXPECT_EQ(game_->lastRequest(), r.next);
+  }
+}
+
+// Only the last supplication saves a stage, on a tap as at its end.
+TEST_F(MovieScreenTest, TapOnTheFirstFrameSwitchesAtOnce) {
+  installMovies(Clips::kShort);
+  boot();
+  GameData::SaveProgress(4);
+  int stage = 4;
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.id);
+    game_->setFrameRate(30);
+    MovieScreen* s = play(r.id);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->movie()->currentFrame(), 1);
+    const eng::WeakRef<eng::Movie> movie(s->movie());
+    tapNow();
+    EXPECT_EQ(game_->lastRequest(), r.next);
+    EXPECT_TRUE(!movie || !movie->loaded()) << "unloaded";
+    EXPECT_EQ(resources_2::animation, nullptr);
+    EXPECT_EQ(game_->overlay().numChildren(), 0);
+    EXPECT_EQ(game_->frameRate(), r.rateAfter);
+    if (std::string(r.id) == Main::STATE_DOADUNIAAKHIRAT) stage = 5;
+    EXPECT_EQ(GameData::currentProgress, stage);
+  }
+}
+
+TEST_F(MovieScreenTest, TapWhileLoadingDoesNothing) {
+  installMovies(Clips::kShort);
+  boot();
+  game_->changeState(Main::STATE_INTRO);
+  // The press lands in the step that puts the screen up, the release in the one that loads it.
+  game_->queueInput(eng::InputKind::Down, 0, 400, 240);
+  frames(1);
+  ASSERT_EQ(game_->currentStateId(), Main::STATE_INTRO);
+  EXPECT_EQ(resources_2::animation, nullptr);
+  EXPECT_EQ(game_->frameRate(), 30) << "the rate waits for the movie";
+  game_->queueInput(eng::InputKind::Up, 0, 400, 240);
+  frames(1);
+  ASSERT_NE(resources_2::animation, nullptr);
+  frames(3);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_INTRO);
+  EXPECT_TRUE(screen()->playing());
+  tapNow();
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+}
+
+// A tap on the black bars beside the picture is not a tap on the movie.
+TEST_F(MovieScreenTest, TapBesideThePictureIsNotATap) {
+  installMovies(Clips::kShort);
+  boot();
+  host_->resize(1600, 480);  // a wide window: bars left and right of the 4:3 picture
+  MovieScreen* s = play(Main::STATE_SHOLAT);
+  ASSERT_NE(s, nullptr);
+  const eng::Rect pic = s->view()->bounds(nullptr);
+  ASSERT_GT(pic.x, 20);
+  tapNow(pic.x / 2, 240);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_SHOLAT);
+  tapNow(pic.x + pic.width / 2, 240);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_DOAORTU);
+}
+
+// The movie is the screen's whole picture: on the overlay, centred at its own aspect.
+TEST_F(MovieScreenTest, MovieIsDrawnCentredOverTheStage) {
+  installMovies(Clips::kShort);
+  boot();
+  host_->resize(1600, 480);
+  ASSERT_NE(play(Main::STATE_HADITS), nullptr);
+  host_->screenshot("/tmp/movie-shot.png");
+  const eng::Snapshot shot = host_->capture();
+  if (shot.empty()) GTEST_SKIP() << "no GPU context here";
+  ASSERT_EQ(shot.width, 1600);
+  auto isBlue = [&](int x, int y) { return shot.at(x, y, 2) > 200 && shot.at(x, y, 0) < 60; };
+  EXPECT_TRUE(isBlue(800, 240));
+  EXPECT_TRUE(isBlue(500, 20)) << "the 4:3 picture fills the height";
+  EXPECT_FALSE(isBlue(100, 240)) << "a bar beside it";
+}
+
+// Tapping through or watching to the end, the last supplication saves stage 5; it never lowers
+// a higher stage.
+TEST_F(MovieScreenTest, LastSupplicationSavesStageFive) {
+  installMovies(Clips::kLong);
+  boot();
+  struct Case {
+    int before;
+    bool tapped;
+    int after;
+  };
+  for (const Case& c : {Case{4, true, 5}, Case{4, false, 5}, Case{0, true, 5}, Case{7, true, 7}, Case{7, false, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "stage " << c.before << (c.tapped ? " tapped" : " watched"));
+    GameData::clearData();
+    if (c.before > 0) GameData::SaveProgress(c.before);
+    MovieScreen* s = play(Main::STATE_DOADUNIAAKHIRAT);
+    ASSERT_NE(s, nullptr);
+    frames(10);
+    EXPECT_EQ(GameData::currentProgress, c.before) << "nothing saved while it plays";
+    if (c.tapped) {
+      tapNow();
+    } else {
+      frames(260);
+    }
+    EXPECT_EQ(game_->lastRequest(), Main::STATE_MASJID);
+    EXPECT_EQ(GameData::currentProgress, c.after);
+    GameData::LoadData();
+    EXPECT_EQ(GameData::currentProgress, c.after) << "flushed to the store";
+  }
+}
+
+// Tapping through both chains: each screen hands over to the next, which keeps the previous
+// movie's rate until its own has loaded.
+TEST_F(MovieScreenTest, ChainsHandOverInOrder) {
+  installMovies(Clips::kShort);
+  boot();
+  struct Link {
+    const char* id;
+    int rateWhileLoading;
+  };
+  const std::vector<std::vector<Link>> chains = {
+      {{Main::STATE_INTRO, 30}},
+      {{Main::STATE_SHOLAT, 30}, {Main::STATE_DOAORTU, 12}, {Main::STATE_DOADUNIAAKHIRAT, 8}},
+      {{Main::STATE_HADITS, 30}, {Main::STATE_ENDING, 10}},
+  };
+  const char* const ends[] = {Main::STATE_KAMAR, Main::STATE_MASJID, Main::STATE_MENU};
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    SCOPED_TRACE(ends[c]);
+    game_->setFrameRate(30);
+    game_->changeState(chains[c][0].id);
+    for (std::size_t i = 0; i < chains[c].size(); ++i) {
+      const Link& l = chains[c][i];
+      ASSERT_TRUE(until(l.id, 3));
+      EXPECT_EQ(game_->frameRate(), l.rateWhileLoading) << l.id;
+      for (int n = 0; n < 5 && !resources_2::animation; ++n) frames(1);
+      ASSERT_NE(resources_2::animation, nullptr) << l.id;
+      tapNow();
+      EXPECT_EQ(game_->lastRequest(), i + 1 < chains[c].size() ? chains[c][i + 1].id : ends[c]);
+    }
+    EXPECT_EQ(game_->frameRate(), 30) << "back at 30 after the chain";
+  }
+}
+
+// The prayer and the hadith stop every sound as they are built; the others, reached from a
+// movie or after the menu has stopped its music, do not.
+TEST_F(MovieScreenTest, PrayerAndHadithStopEverySound) {
+  installMovies(Clips::kShort);
+  boot();
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.id);
+    sounds_->clear();
+    game_->changeState(r.id);
+    EXPECT_EQ(stopAllCalls(), r.stopsSounds ? 1 : 0) << "in the constructor";
+    frames(6);
+    ASSERT_TRUE(screen() && screen()->playing());
+    EXPECT_EQ(stopAllCalls(), r.stopsSounds ? 1 : 0) << "nothing more while it plays";
+    tapNow();
+  }
+}
+
+TEST_F(MovieScreenTest, MuteSilencesTheMovie) {
+  installMovies(Clips::kShort);
+  boot();
+  for (bool muted : {true, false}) {
+    SCOPED_TRACE(muted ? "muted" : "not muted");
+    lookup::setMute(muted);
+    MovieScreen* s = play(Main::STATE_INTRO);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->movie()->volume(), muted ? 0.0f : 1.0f);
+    frames(5);
+    EXPECT_FLOAT_EQ(s->movie()->volume(), muted ? 0.0f : 1.0f) << "to its end";
+    tapNow();
+  }
+}
+
+// A new GPU context while a movie plays (or loads): the load screen takes over and nothing of
+// the movie is left; nothing is saved, and the screens after it run at 30 again.
+TEST_F(MovieScreenTest, NewContextStopsTheMovie) {
+  installMovies(Clips::kShort);
+  boot();
+  GameData::SaveProgress(4);
+  for (bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "playing" : "loading");
+    game_->changeState(Main::STATE_DOADUNIAAKHIRAT);
+    frames(loaded ? 4 : 1);
+    MovieScreen* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->playing(), loaded);
+    eng::WeakRef<eng::DisplayObject> old(s);
+    host_->loseContext();
+    frames(1);
+    EXPECT_FALSE(old) << "the movie screen is gone";
+    EXPECT_EQ(game_->currentStateId(), Main::STATE_LOAD);
+    EXPECT_EQ(resources_2::animation, nullptr);
+    EXPECT_EQ(game_->overlay().numChildren(), 0);
+    EXPECT_EQ(game_->frameRate(), 30);
+    EXPECT_EQ(GameData::currentProgress, 4);
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+  }
+}
+
+// Quitting while a movie plays leaves nothing behind for the sanitizers to find.
+TEST_F(MovieScreenTest, QuittingDuringAMovieTakesItDown) {
+  installMovies(Clips::kShort);
+  boot();
+  ASSERT_NE(play(Main::STATE_ENDING), nullptr);
+  frames(3);
+  host_.reset();
+  game_.reset();
+  EXPECT_EQ(resources_2::animation, nullptr);
+}
+
+// A missing movie logs its name and is passed over as if skipped, so the story goes on.
+TEST_F(MovieScreenTest, MissingMovieIsPassedOver) {
+  boot();
+  GameData::SaveProgress(4);
+  std::vector<std::string> lines;
+  auto previous = eng::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  game_->changeState(Main::STATE_DOADUNIAAKHIRAT);
+  frames(1);
+  eng::setLogSink(std::move(previous));
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_MASJID);
+  EXPECT_EQ(GameData::currentProgress, 5);
+  EXPECT_EQ(game_->frameRate(), 30);
+  EXPECT_EQ(resources_2::animation, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "missing movie \"Doa Dunia Akhirat.webm\""), lines.end())
+      << (lines.empty() ? "no log" : lines.front());
+}
+
+}  // namespace
