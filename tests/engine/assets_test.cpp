@@ -18,25 +18,11 @@
 #include "engine/assets/texture_atlas.h"
 #include "engine/core/log.h"
 
+#include "log_capture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// Collects log lines for the life of the object.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = eng::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { eng::setLogSink(std::move(previous_)); }
-  std::size_t startingWith(std::string_view prefix) const {
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-  }
-  std::vector<std::string> lines;
-
- private:
-  eng::LogSink previous_;
-};
 
 // A fresh directory, removed with everything in it.
 class TempDir {

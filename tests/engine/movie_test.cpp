@@ -21,21 +21,11 @@
 #include "engine/render/render_context.h"
 #include "engine/state/application.h"
 
+#include "log_capture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = eng::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { eng::setLogSink(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  eng::LogSink previous_;
-};
 
 bool haveFfmpeg() {
   static const bool have = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;

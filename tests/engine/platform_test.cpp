@@ -18,19 +18,9 @@
 #include "engine/render/custom_drawable.h"
 #include "engine/render/gl_backend.h"
 
+#include "log_capture.h"
+
 namespace {
-
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = eng::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { eng::setLogSink(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  eng::LogSink previous_;
-};
 
 // Notes the platform's notifications.
 class NotedApp : public eng::Application {

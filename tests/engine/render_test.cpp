@@ -19,26 +19,11 @@
 #include "engine/render/recording_backend.h"
 #include "engine/state/application.h"
 
+#include "log_capture.h"
+
 namespace {
 
 using eng::BlendMode;
-
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = eng::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { eng::setLogSink(std::move(previous_)); }
-  std::size_t containing(std::string_view part) const {
-    std::size_t n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  eng::LogSink previous_;
-};
 
 // A texture source filled with one premultiplied colour.
 std::shared_ptr<eng::TextureSource> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,

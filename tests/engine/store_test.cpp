@@ -22,22 +22,12 @@
 #include "engine/core/log.h"
 #include "engine/store/shared_object.h"
 
+#include "log_capture.h"
+
 namespace fs = std::filesystem;
 using eng::SharedObject;
 
 namespace {
-
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = eng::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { eng::setLogSink(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  eng::LogSink previous_;
-};
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
