@@ -62,9 +62,8 @@ void BM_StartUpToMenuRequest(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
   }
-  state.SetTimeUnit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_StartUpToMenuRequest)->Iterations(3);
+BENCHMARK(BM_StartUpToMenuRequest)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One frame of the bed puzzle while a piece is dragged: step plus batch building, no GPU.
 void BM_BedPuzzleDragFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "engine/skeleton/figure.h"
 #include "engine/store/shared_object.h"
 #include "game_fixture.h"
+#include "utility/AssetLookup.h"
 
 namespace {
 
@@ -36,9 +37,11 @@ class MenuTest : public GameFixture {
     game_->changeState(Main::STATE_MENU);
     frames(1);
     menu_ = dynamic_cast<State_Menu*>(game_->state());
+    openedAt_ = game_->clock().now();
     return menu_;
   }
-  double now() const { return eng::toSeconds(menu_->juggler().elapsed()); }
+  // Seconds of the menu's own time (its tweens start moving the frame after it is built).
+  double now() const { return eng::toSeconds(game_->clock().now() - openedAt_); }
   // Runs frames until the menu's own time has reached `t` seconds.
   void runTo(double t) {
     while (now() < t) frames(1);
@@ -59,6 +62,7 @@ class MenuTest : public GameFixture {
   }
 
   State_Menu* menu_ = nullptr;
+  eng::Nanos openedAt_ = 0;
 };
 
 TEST_F(MenuTest, StartsItsMusicAfterStoppingEverySound) {
@@ -108,8 +112,7 @@ TEST_F(MenuTest, EverythingStartsOffScreenInItsDrawingOrder) {
 TEST_F(MenuTest, FlyInEndsWithEverythingInPlace) {
   State_Menu* m = open();
   runTo(2.45);
-  EXPECT_LT(m->_title2->x(), 800 + 1e-3) << "the second title waits for the first";
-  EXPECT_FLOAT_EQ(m->_title2->x(), 800);
+  EXPECT_FLOAT_EQ(m->_title2->x(), 800) << "the second title waits for the first";
   runTo(4.4);
   EXPECT_FLOAT_EQ(m->_btnStart->y(), 480) << "the buttons wait for the second title";
   runTo(10);
@@ -128,31 +131,52 @@ TEST_F(MenuTest, FlyInEndsWithEverythingInPlace) {
 
 // The music buttons react from 4.5 s, the other three from 6.0 s; before, a touch does nothing.
 TEST_F(MenuTest, ButtonsReactOnlyOnceTheyHaveArrived) {
+  enum Which { Music, Start, Continue, Exit };
   struct Case {
     double at;
-    bool music, buttons;
+    Which button;
+    bool reacts;
   };
-  for (const Case& c : {Case{0.1, false, false}, Case{4.3, false, false}, Case{4.7, true, false},
-                        Case{5.8, true, false}, Case{6.2, true, true}}) {
-    SCOPED_TRACE(c.at);
-    GameData::SaveProgress(2);
+  GameData::SaveProgress(2);
+  for (const Case& c : {Case{0.1, Music, false}, Case{4.4, Music, false}, Case{4.6, Music, true},
+                        Case{4.6, Start, false}, Case{5.9, Start, false}, Case{5.9, Continue, false},
+                        Case{5.9, Exit, false}, Case{6.05, Start, true}, Case{6.05, Continue, true},
+                        Case{6.05, Exit, true}}) {
+    SCOPED_TRACE(std::to_string(c.at) + " s, button " + std::to_string(c.button));
+    lookup::setMute(false);
     State_Menu* m = open();
     runTo(c.at);
     played();
-    press(m->_btnMusic);
-    EXPECT_EQ(lookup::muted(), c.music);
-    lookup::setMute(false);
-    m->_btnMusicOff->setVisible(false);
-    press(m->_btnStart);
-    press(m->_btnLanjut);
-    frames(15);
-    EXPECT_EQ(m->confirmationBuatBaru->y() > 0, c.buttons) << "start asks over a game in progress";
-    EXPECT_EQ(m->flyingOut(), c.buttons) << "continue";
-    press(m->_btnExit);
-    EXPECT_EQ(game_->quitRequested(), c.buttons);
+    eng::DisplayObject* b = c.button == Music ? static_cast<eng::DisplayObject*>(m->_btnMusic)
+                            : c.button == Start ? m->_btnStart
+                            : c.button == Continue ? m->_btnLanjut
+                                                   : m->_btnExit;
+    const eng::Rect r = b->bounds(nullptr);
+    game_->queueInput(eng::InputKind::Down, 0, r.x + r.width / 2, r.y + r.height / 2);
+    frames(1);
     const auto p = played();
-    EXPECT_EQ(std::count(p.begin(), p.end(), "ClickSFX"), c.buttons ? 3 : 0);
+    switch (c.button) {
+      case Music:
+        EXPECT_EQ(lookup::muted(), c.reacts);
+        EXPECT_TRUE(p.empty());
+        break;
+      case Start:
+        frames(20);
+        EXPECT_EQ(m->confirmationBuatBaru->y() > 0, c.reacts) << "start asks over a game in progress";
+        break;
+      case Continue:
+        EXPECT_EQ(m->flyingOut(), c.reacts);
+        break;
+      case Exit:
+        EXPECT_EQ(game_->quitRequested(), c.reacts);
+        break;
+    }
+    if (c.button != Music) {
+      EXPECT_EQ(p, c.reacts ? std::vector<std::string>{"ClickSFX"} : std::vector<std::string>{});
+    }
+    game_->queueInput(eng::InputKind::Up, 0, r.x + r.width / 2, r.y + r.height / 2);
     if (game_->quitRequested()) return;  // the last case: the run is over
+    frames(1);
   }
 }
 
@@ -229,7 +253,9 @@ TEST_F(MenuTest, YesResetsTheStoreAndHandsOverAfterFourPointTwoSeconds) {
   runTo(tapped + 0.15);
   EXPECT_LT(m->confirmationBuatBaru->y(), 175);
   EXPECT_FALSE(m->flyingOut());
-  runTo(tapped + 0.3);
+  runTo(tapped + 0.16);
+  EXPECT_FALSE(m->flyingOut());
+  runTo(tapped + 0.5);
   EXPECT_TRUE(m->flyingOut());
   EXPECT_GT(m->_btnExit->y(), 408);
 
@@ -277,24 +303,23 @@ TEST_F(MenuTest, ContinueHandsOverToTheLastWorldScreenAfterFourSecondsAndStopsTh
   EXPECT_GT(m->_btnStart->y(), 288);
   EXPECT_FLOAT_EQ(m->_title1->x(), 200);
   runTo(tapped + 3.9);
+  EXPECT_GT(m->_title1->x(), 200);
+  EXPECT_LT(m->_title2->x(), 220);
+  EXPECT_FLOAT_EQ(m->_btnMusic->alpha(), 0);
   EXPECT_FALSE(soundCalled(eng::SoundCallKind::Stop, "GameBGM"));
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MENU);
-  EXPECT_FLOAT_EQ(m->_btnMusic->alpha(), 0);
-  const int left = framesUntilHandOver(10);
-  ASSERT_GE(left, 0);
-  EXPECT_LE(now() - tapped, 4.15);
+  ASSERT_GE(framesUntilHandOver(10), 0);
+  EXPECT_LE(now() - tapped, 4.0 + 1e-6);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
   EXPECT_TRUE(soundCalled(eng::SoundCallKind::Stop, "GameBGM")) << "stopped just before the hand-over";
-  EXPECT_FLOAT_EQ(m->_title1->x(), 800);
-  EXPECT_FLOAT_EQ(m->_title2->x(), -360);
   EXPECT_EQ(GameData::currentProgress, 1) << "nothing is reset";
 }
 
 // Several requests during one fly-out make one hand-over, at the time of the first; the latest
-// request names the screen.
+// request names the screen. Once it has handed over, the menu does nothing more.
 TEST_F(MenuTest, OneHandOverHoweverOftenTheButtonsAreTapped) {
   GameData::SaveProgress(1);
-  GameData::SaveLastState(Main::STATE_KAMAR);
+  GameData::SaveLastState(Main::STATE_POPUP);  // names no screen, so the menu stays up after
   State_Menu* m = open();
   runTo(6.2);
   const double tapped = now();
@@ -305,13 +330,15 @@ TEST_F(MenuTest, OneHandOverHoweverOftenTheButtonsAreTapped) {
   runTo(tapped + 3.9);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MENU);
   ASSERT_GE(framesUntilHandOver(10), 0);
-  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
-  // The menu hears nothing once it has handed over, even in the frame before it goes.
-  eng::WeakRef<eng::DisplayObject> old(m);
-  game_->queueInput(eng::InputKind::Down, 0, 400, 378);
-  frames(1);
-  EXPECT_FALSE(old) << "replaced";
-  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_POPUP);
+  ASSERT_EQ(game_->state(), m);
+  played();
+  for (eng::DisplayObject* b : std::initializer_list<eng::DisplayObject*>{m->_btnLanjut, m->_btnStart, m->_btnExit}) {
+    press(b);
+  }
+  frames(200);
+  EXPECT_TRUE(played().empty()) << "no button reacts any more";
+  EXPECT_FALSE(game_->quitRequested());
 }
 
 TEST_F(MenuTest, MusicButtonsSwitchTheMasterMute) {

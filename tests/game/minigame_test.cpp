@@ -110,7 +110,6 @@ TEST_F(BedPuzzleTest, ExitConfirmationStopsTheClockAndYesLeavesWithoutSaving) {
   auto* s = open();
   dismissHint(s);
   ASSERT_TRUE(nextTick(s));
-  const int flushes = GameData::toviraSave->flushCount();
   tapOn(s->Tombol_menu);
   seconds(0.6);
   tapOn(s->Menu_BackToMenu);
@@ -126,7 +125,10 @@ TEST_F(BedPuzzleTest, ExitConfirmationStopsTheClockAndYesLeavesWithoutSaving) {
   EXPECT_FLOAT_EQ(s->confirmationKeluar->y(), boxY);
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
-  EXPECT_EQ(GameData::toviraSave->flushCount(), flushes);
+  auto stored = eng::SharedObject::open((dir_ / "save").string(), "toviraData");
+  EXPECT_EQ(stored->getInt("currentProgress"), 0);
+  EXPECT_EQ(stored->getInt("lastGame"), 0);
+  EXPECT_EQ(stored->getIntList("scoreArr"), std::vector<std::int64_t>(7, 0));
   EXPECT_EQ(GameData::currentProgress, 0);
   EXPECT_EQ(GameData::scoreArr, std::vector<std::int32_t>(7, 0));
 }

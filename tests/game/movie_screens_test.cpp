@@ -9,12 +9,6 @@
 
 #include "Data/GameData.h"
 #include "States/MovieScreen.h"
-#include "States/State_DoaDuniaAkhirat.h"
-#include "States/State_DoaOrangTua.h"
-#include "States/State_Ending.h"
-#include "States/State_Hadits.h"
-#include "States/State_Intro.h"
-#include "States/State_Sholat.h"
 #include "engine/core/log.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_view.h"
@@ -253,7 +247,6 @@ TEST_F(MovieScreenTest, MovieIsDrawnCentredOverTheStage) {
   boot();
   host_->resize(1600, 480);
   ASSERT_NE(play(Main::STATE_HADITS), nullptr);
-  host_->screenshot("/tmp/movie-shot.png");
   const eng::Snapshot shot = host_->capture();
   if (shot.empty()) GTEST_SKIP() << "no GPU context here";
   ASSERT_EQ(shot.width, 1600);

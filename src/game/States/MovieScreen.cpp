@@ -76,18 +76,11 @@ void MovieScreen::stopAnimation() {
   if (stopped_) return;
   stopped_ = true;
   playing_ = false;
-  if (endTest_) removeEventListener(endTest_);
-  endTest_ = 0;
+  stopEndTest();
   movie_->unload();
   if (member_.savesStage > 0) GameData::SaveProgress(member_.savesStage);
   if (member_.resetsFrameRate) app_->setFrameRate(kNormalFrameRate);
-  movie_->stop();
-  juggler().remove(movie_.get());
-  if (eng::MovieView* v = view_.get()) {
-    if (v->parent()) v->parent()->destroyChild(v);
-  }
-  view_ = {};
-  if (resources_2::animation == movie_.get()) resources_2::animation = nullptr;
+  takeOffOverlay();
 }
 
 void MovieScreen::teardown() {
@@ -96,14 +89,24 @@ void MovieScreen::teardown() {
   playing_ = false;
   // Replaced before the movie stopped (a new GPU context): nothing of it may play on over the
   // screens that follow, and they should not run at the movie's rate. Nothing is saved: the
-  // movie was not watched to its end nor skipped.
+  // movie was neither watched to its end nor skipped.
+  stopEndTest();
+  movie_->unload();
+  takeOffOverlay();
+  app_->setFrameRate(kNormalFrameRate);
+}
+
+void MovieScreen::stopEndTest() {
   if (endTest_) removeEventListener(endTest_);
   endTest_ = 0;
-  movie_->unload();
+}
+
+void MovieScreen::takeOffOverlay() {
+  movie_->stop();
+  juggler().remove(movie_.get());
   if (eng::MovieView* v = view_.get()) {
     if (v->parent()) v->parent()->destroyChild(v);
   }
   view_ = {};
   if (resources_2::animation == movie_.get()) resources_2::animation = nullptr;
-  app_->setFrameRate(kNormalFrameRate);
 }

@@ -67,6 +67,9 @@ class MovieScreen : public BaseState {
   void finish();
   // Takes the movie down when the screen goes without having stopped it.
   void teardown();
+  void stopEndTest();
+  // Stops the movie, takes its view off the overlay and empties resources_2::animation.
+  void takeOffOverlay();
 
   Member member_;
   eng::Application* app_ = nullptr;

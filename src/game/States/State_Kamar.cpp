@@ -10,11 +10,12 @@
 #include "utility/AssetLookup.h"
 
 namespace {
-// Where each figure's origin (its feet, the bottom centre of the furniture) stands in the room.
-constexpr float kLemariX = 130, kLemariY = 330;
-constexpr float kKasurX = 300, kKasurY = 450;
-constexpr float kPendaruX = 525, kPendaruY = 440;
-constexpr float kPintuX = 715, kPintuY = 385;
+// Where each figure's origin (the top-left corner of its art) stands in the room: the wardrobe
+// and the door against the back wall, the bed in front of them, Pendaru beside the bed.
+constexpr float kLemariX = 25, kLemariY = 75;
+constexpr float kKasurX = 200, kKasurY = 262;
+constexpr float kPendaruX = 520, kPendaruY = 255;
+constexpr float kPintuX = 620, kPintuY = 75;
 
 constexpr float kLemariScaleX = 1.25f;
 constexpr float kLemariHeight = 284;

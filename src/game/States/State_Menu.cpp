@@ -124,34 +124,20 @@ void State_Menu::DrawContent() {
 }
 
 void State_Menu::AnimateInContent() {
+  // Each slide starts as the one before it ends; delays counted from the start of the fly-in keep
+  // the chain on time to the frame.
   const float w = stageW(), h = stageH();
+  juggler().tween(_title1, 2.0, Ease::EaseOutElastic).delay(0.5).to(Prop::X, w / 2 - _title1->width() / 2);
   juggler()
-      .tween(_title1, 2.0, Ease::EaseOutElastic)
-      .delay(0.5)
-      .to(Prop::X, w / 2 - _title1->width() / 2)
-      .onComplete([this, w, h] {
-        juggler()
-            .tween(_title2, 2.0, Ease::EaseOutElastic)
-            .to(Prop::X, w / 2 - _title2->width() / 2)
-            .onComplete([this, w, h] {
-              musicReacts_ = true;
-              if (kupu2Clip) juggler().tween(kupu2Clip, 5.0).to(Prop::X, 0.71f * w).to(Prop::Y, 0.15f * h);
-              juggler().tween(_btnMusic, 1.0).to(Prop::Alpha, 1);
-              juggler()
-                  .tween(_btnStart, 0.5, Ease::EaseOutStrong)
-                  .to(Prop::Y, 0.6f * h)
-                  .onComplete([this, h] {
-                    juggler()
-                        .tween(_btnLanjut, 0.5, Ease::EaseOutStrong)
-                        .to(Prop::Y, 0.725f * h)
-                        .onComplete([this, h] {
-                          juggler().tween(_btnExit, 0.5).to(Prop::Y, 0.85f * h).onComplete([this] {
-                            buttonsReact_ = true;
-                          });
-                        });
-                  });
-            });
-      });
+      .tween(_title2, 2.0, Ease::EaseOutElastic)
+      .delay(2.5)
+      .to(Prop::X, w / 2 - _title2->width() / 2)
+      .onComplete([this] { musicReacts_ = true; });
+  if (kupu2Clip) juggler().tween(kupu2Clip, 5.0).delay(4.5).to(Prop::X, 0.71f * w).to(Prop::Y, 0.15f * h);
+  juggler().tween(_btnMusic, 1.0).delay(4.5).to(Prop::Alpha, 1);
+  juggler().tween(_btnStart, 0.5, Ease::EaseOutStrong).delay(4.5).to(Prop::Y, 0.6f * h);
+  juggler().tween(_btnLanjut, 0.5, Ease::EaseOutStrong).delay(5.0).to(Prop::Y, 0.725f * h);
+  juggler().tween(_btnExit, 0.5).delay(5.5).to(Prop::Y, 0.85f * h).onComplete([this] { buttonsReact_ = true; });
 }
 
 void State_Menu::onEnterFrameHandler(double passedSeconds) {
@@ -200,10 +186,8 @@ void State_Menu::btnHandler(eng::TouchEvent& e) {
   } else if (b == btnYes) {
     GameData::clearData();
     startStopped_ = true;
-    juggler().delayCall(0.1, [this] {
-      hideConfirmationUlang();
-      juggler().delayCall(0.1, [this] { AnimateOutContent(Main::STATE_INTRO); });
-    });
+    juggler().delayCall(0.1, [this] { hideConfirmationUlang(); });
+    juggler().delayCall(0.2, [this] { AnimateOutContent(Main::STATE_INTRO); });
   } else if (b == btnNo) {
     hideConfirmationUlang();
   }
@@ -239,21 +223,21 @@ void State_Menu::AnimateOutContent(const std::string& state) {
   flyingOut_ = true;
   const float w = stageW(), h = stageH();
   if (kupu2Clip) {
+    // Its fly-in may still be under way: the fly-out takes over from where it is.
     juggler().removeTweens(kupu2Clip);
     juggler().tween(kupu2Clip, 5.0).to(Prop::X, 0.635f * w).to(Prop::Y, -kupu2Clip->height());
   }
   juggler().removeTweens(_btnMusic);
   juggler().tween(_btnMusic, 1.0).to(Prop::Alpha, 0);
-  juggler().tween(_btnExit, 1.0, Ease::EaseInCubic).to(Prop::Y, h).onComplete([this, w, h] {
-    juggler().tween(_btnLanjut, 1.0, Ease::EaseInCubic).to(Prop::Y, h).onComplete([this, w, h] {
-      juggler().tween(_btnStart, 1.0, Ease::EaseInCubic).to(Prop::Y, h).onComplete([this, w] {
-        juggler().tween(_title1, 1.0, Ease::EaseInBack).to(Prop::X, w);
-        juggler().tween(_title2, 1.0, Ease::EaseInBack).to(Prop::X, -_title2->width()).onComplete([this] {
-          handOver();
-        });
-      });
-    });
-  });
+  juggler().tween(_btnExit, 1.0, Ease::EaseInCubic).to(Prop::Y, h);
+  juggler().tween(_btnLanjut, 1.0, Ease::EaseInCubic).delay(1.0).to(Prop::Y, h);
+  juggler().tween(_btnStart, 1.0, Ease::EaseInCubic).delay(2.0).to(Prop::Y, h);
+  juggler().tween(_title1, 1.0, Ease::EaseInBack).delay(3.0).to(Prop::X, w);
+  juggler()
+      .tween(_title2, 1.0, Ease::EaseInBack)
+      .delay(3.0)
+      .to(Prop::X, -_title2->width())
+      .onComplete([this] { handOver(); });
 }
 
 void State_Menu::handOver() {

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "States/State_Kamar.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/skeleton/animation_clock.h"
+#include "engine/skeleton/figure.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/store/shared_object.h"
+#include "game_fixture.h"
+
+namespace {
+
+// Stand-ins for the shared bedroom description: each figure one picture standing on its origin.
+constexpr const char* kFigures = R"(<skeletons version="1">
+  <skeleton name="Pendaru_bajuBiasa">
+    <bone name="root"/><bone name="body" parent="root" frame="t_pendaru" pivotX="30" pivotY="150"/>
+    <animation name="berdiri" duration="1" loop="0"/>
+  </skeleton>
+  <skeleton name="Animasi_lemari">
+    <bone name="root"/><bone name="body" parent="root" frame="t_lemari" pivotX="50" pivotY="200"/>
+    <animation name="lemari_Idle" duration="1" loop="0"/>
+    <animation name="lemari_Bersinar" duration="1" loop="0"/>
+  </skeleton>
+  <skeleton name="Animasi_pintu">
+    <bone name="root"/><bone name="body" parent="root" frame="t_pintu" pivotX="40" pivotY="180"/>
+    <animation name="pintu_Idle" duration="1" loop="0"/>
+    <animation name="pintu_Bersinar" duration="1" loop="0"/>
+  </skeleton>
+  <skeleton name="Animasi_Kasur">
+    <bone name="root"/><bone name="body" parent="root" frame="t_kasur" pivotX="150" pivotY="100"/>
+    <animation name="kasur_Idle" duration="1" loop="0"/>
+    <animation name="kasur_Bersinar" duration="1" loop="0"/>
+  </skeleton>
+</skeletons>)";
+
+class KamarTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+    installFakeArt();
+    GameData::assets->addTexture("bg_kamar", solid(80, 48));
+    resources_2::kamarSkeletonData = eng::SkeletonData::load(kFigures, "kamar test figures");
+    auto atlas = std::make_shared<eng::TextureAtlas>(solid(540, 200), "kamar test atlas");
+    atlas->addRegion("t_lemari", {0, 0, 100, 200});
+    atlas->addRegion("t_pintu", {100, 0, 80, 180});
+    atlas->addRegion("t_kasur", {180, 0, 300, 100});
+    atlas->addRegion("t_pendaru", {480, 0, 60, 150});
+    resources_2::kamarTextureAtlas = atlas;
+  }
+
+  // A bedroom at the given stage, shown and past its opening shade when `settled`.
+  State_Kamar* open(int stage, bool settled = true) {
+    GameData::clearData();
+    GameData::SaveProgress(stage);
+    GameData::LEVEL_NOW = 0;
+    game_->changeState(Main::STATE_KAMAR);
+    frames(1);
+    room_ = dynamic_cast<State_Kamar*>(game_->state());
+    if (settled) seconds(1.1);
+    return room_;
+  }
+  // A point where a touch lands on `obj` (the shade aside, which may still be up).
+  eng::Point pointOn(const eng::DisplayObject* obj) {
+    eng::DisplayObject* shade = room_->LoadShade;
+    const bool shown = shade && shade->visible();
+    if (shade) shade->setVisible(false);
+    const eng::Rect b = obj->bounds(nullptr);
+    eng::Point found{-1, -1};
+    for (float fy = 0.5f; fy > 0.05f && found.x < 0; fy -= 0.1f) {
+      for (float fx = 0.5f; fx > 0.05f && found.x < 0; fx -= 0.1f) {
+        for (float sx : {1.0f, -1.0f}) {
+          const eng::Point p{b.x + b.width * (0.5f + sx * (0.5f - fx)), b.y + b.height * fy};
+          eng::DisplayObject* hit = game_->stage().hitTest(p);
+          if (hit && hit->isInside(obj)) {
+            found = p;
+            break;
+          }
+        }
+      }
+    }
+    if (shade) shade->setVisible(shown);
+    EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
+    return found;
+  }
+  void touch(const eng::DisplayObject* obj) {
+    const eng::Point p = pointOn(obj);
+    tap(p.x, p.y);
+  }
+  bool figuresUp() const {
+    return room_->lemariClip && room_->pintuClip && room_->kasurClip && room_->pendaruClip;
+  }
+
+  State_Kamar* room_ = nullptr;
+};
+
+TEST_F(KamarTest, TheNextDeedGlowsAndTheWardrobeStandsTallerWhileItGlows) {
+  struct Case {
+    int stage;
+    const char *bed, *wardrobe, *door;
+  };
+  for (const Case& c : {Case{0, "kasur_Bersinar", "lemari_Idle", "pintu_Idle"},
+                        Case{1, "kasur_Idle", "lemari_Bersinar", "pintu_Idle"},
+                        Case{2, "kasur_Idle", "lemari_Idle", "pintu_Bersinar"},
+                        Case{3, "kasur_Idle", "lemari_Idle", "pintu_Idle"},
+                        Case{9, "kasur_Idle", "lemari_Idle", "pintu_Idle"}}) {
+    SCOPED_TRACE(c.stage);
+    State_Kamar* k = open(c.stage, false);
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(figuresUp());
+    EXPECT_EQ(k->kasur->currentAnimation(), c.bed);
+    EXPECT_EQ(k->lemari->currentAnimation(), c.wardrobe);
+    EXPECT_EQ(k->pintu->currentAnimation(), c.door);
+    EXPECT_EQ(k->pendaru->currentAnimation(), "berdiri");
+
+    EXPECT_FLOAT_EQ(k->lemariClip->scaleX(), 1.25f);
+    if (c.stage == 1) {
+      EXPECT_FLOAT_EQ(k->lemariClip->scaleY(), 1.25f);
+    } else {
+      EXPECT_NEAR(k->lemariClip->height(), 284, 1e-3);
+    }
+    EXPECT_FLOAT_EQ(k->pintuClip->scaleX(), 1.25f);
+    EXPECT_FLOAT_EQ(k->pintuClip->scaleY(), 1.25f);
+    EXPECT_NEAR(k->kasurClip->width(), 383, 1e-3);
+    EXPECT_FLOAT_EQ(k->kasurClip->scaleY(), 1.25f);
+    EXPECT_FLOAT_EQ(k->pendaruClip->scaleX(), 1);
+    EXPECT_FLOAT_EQ(k->pendaruClip->scaleY(), 1);
+    EXPECT_EQ(GameData::lastState, Main::STATE_KAMAR);
+    EXPECT_EQ(GameData::toviraSave->getString("lastState"), Main::STATE_KAMAR);
+  }
+}
+
+TEST_F(KamarTest, DrawingOrderPutsPendaruInFrontAndTheShadeOverAll) {
+  State_Kamar* k = open(0, false);
+  ASSERT_TRUE(figuresUp());
+  std::vector<eng::DisplayObject*> order = {k->background,     k->lemariClip,          k->pintuClip, k->kasurClip,
+                                            k->pendaruClip,    k->btnLeaderboard,      k->Tombol_KeluarKeMenu,
+                                            k->LoadShade};
+  ASSERT_EQ(k->numChildren(), static_cast<int>(order.size()));
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(k->childAt(static_cast<int>(i)), order[i]) << i;
+  EXPECT_TRUE(k->LoadShade->visible());
+  EXPECT_FLOAT_EQ(k->LoadShade->alpha(), 1);
+}
+
+TEST_F(KamarTest, EachObjectOpensFromItsStage) {
+  struct Case {
+    int stage;
+    const char* object;  // "kasur", "lemari", "pintu"
+    const char* target;  // empty: closed
+    int stageAfter;
+  };
+  for (const Case& c : {Case{0, "lemari", "", 0}, Case{0, "pintu", "", 0},
+                        Case{0, "kasur", Main::STATE_JIGSAWKASUR, 0}, Case{1, "lemari", Main::STATE_G_PAKAIAN, 1},
+                        Case{1, "pintu", "", 1}, Case{1, "kasur", Main::STATE_JIGSAWKASUR, 1},
+                        Case{2, "pintu", Main::STATE_MAINMAP, 3}, Case{3, "lemari", Main::STATE_G_PAKAIAN, 3},
+                        Case{3, "kasur", Main::STATE_JIGSAWKASUR, 3}, Case{3, "pintu", Main::STATE_MAINMAP, 3},
+                        Case{6, "pintu", Main::STATE_MAINMAP, 6}}) {
+    SCOPED_TRACE(std::to_string(c.stage) + " " + c.object);
+    State_Kamar* k = open(c.stage);
+    ASSERT_TRUE(figuresUp());
+    const eng::DisplayObject* obj = std::string(c.object) == "kasur"    ? k->kasurClip
+                                    : std::string(c.object) == "lemari" ? k->lemariClip
+                                                                        : k->pintuClip;
+    played();
+    const int flushes = GameData::toviraSave->flushCount();
+    touch(obj);
+    const bool open = *c.target != '\0';
+    EXPECT_TRUE(played().empty()) << "objects play no sound";
+    EXPECT_EQ(GameData::currentProgress, c.stageAfter) << "at the tap";
+    EXPECT_EQ(GameData::toviraSave->getInt("currentProgress"), c.stageAfter);
+    if (!open) {
+      EXPECT_EQ(GameData::toviraSave->flushCount(), flushes);
+    }
+    EXPECT_EQ(GameData::LEVEL_NOW, std::string(c.target) == Main::STATE_JIGSAWKASUR ? 1u : 0u);
+    EXPECT_EQ(figuresUp(), !open) << "an open object takes the four figures off at once";
+    EXPECT_EQ(k->LoadShade->visible(), open);
+    if (open) {
+      EXPECT_EQ(eng::AnimationClock::shared().size(), 0u) << "they leave the shared clock";
+      EXPECT_EQ(k->numChildren(), 4) << "background, the two buttons and the shade stay";
+    }
+    seconds(1.4);
+    EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR) << "the shade takes 1.5 s";
+    seconds(0.2);
+    EXPECT_EQ(game_->lastRequest(), open ? c.target : Main::STATE_KAMAR);
+  }
+}
+
+TEST_F(KamarTest, TouchesDuringTheShadeDoNothing) {
+  State_Kamar* k = open(3, false);
+  seconds(0.5);
+  touch(k->kasurClip);
+  EXPECT_TRUE(figuresUp()) << "the opening shade takes the touch";
+  EXPECT_EQ(GameData::LEVEL_NOW, 0u);
+  seconds(0.6);
+  ASSERT_FALSE(k->LoadShade->visible());
+  const eng::Point wardrobe = pointOn(k->lemariClip);
+  touch(k->kasurClip);
+  tap(wardrobe.x, wardrobe.y);  // a second tap while leaving
+  seconds(1.6);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_JIGSAWKASUR);
+}
+
+TEST_F(KamarTest, PendaruAndTheBareRoomIgnoreTouches) {
+  State_Kamar* k = open(3);
+  touch(k->pendaruClip);
+  ASSERT_EQ(game_->stage().hitTest({400, 120}), k->background) << "a bare spot of the room";
+  tap(400, 120);
+  seconds(2);
+  EXPECT_TRUE(figuresUp());
+  EXPECT_FALSE(k->LoadShade->visible());
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+}
+
+TEST_F(KamarTest, BaseButtonsLeaveWithTheFiguresUpAndTheScreenReleasesThem) {
+  State_Kamar* k = open(1);
+  const eng::Nanos clock = eng::AnimationClock::shared().elapsed();
+  EXPECT_EQ(eng::AnimationClock::shared().size(), 4u);
+  tapOn(k->btnLeaderboard);
+  EXPECT_TRUE(figuresUp()) << "the base's buttons do not unload";
+  EXPECT_TRUE(k->LoadShade->visible());
+  seconds(1.6);
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_LEADERBOARD);
+  EXPECT_EQ(eng::AnimationClock::shared().elapsed(), clock) << "the bedroom does not move the shared clock";
+
+  eng::WeakRef<eng::DisplayObject> bed(k->kasurClip);
+  game_->changeState(Main::STATE_KAMAR);
+  frames(1);
+  EXPECT_FALSE(bed) << "released with the screen";
+  EXPECT_EQ(eng::AnimationClock::shared().size(), 4u) << "only the new bedroom's figures";
+}
+
+TEST_F(KamarTest, StopsEverySoundAndStartsTheWorldMusic) {
+  GameData::clearData();
+  sounds_->clear();
+  game_->changeState(Main::STATE_KAMAR);
+  const auto& c = sounds_->calls();
+  ASSERT_GE(c.size(), 2u);
+  EXPECT_EQ(c[0].kind, eng::SoundCallKind::StopAll);
+  EXPECT_EQ(c[1].kind, eng::SoundCallKind::Play);
+  EXPECT_EQ(c[1].name, "NonPlayableStateBGM");
+}
+
+}  // namespace
