@@ -315,12 +315,43 @@ TEST(AssetNames, ManifestListsWhatTheFilesHold) {
     EXPECT_TRUE(fs::exists(kCompiled / o["file"].get<std::string>())) << o["constant"];
 }
 
+TEST(AssetNames, FoldersHoldNothingTheManifestDoesNotList) {
+  // A stray file in an asset folder becomes a stray key; one in assets/compiled is built into the
+  // program. Both are usually leftovers of a renamed key.
+  const nlohmann::json m = manifest();
+  ASSERT_TRUE(m.is_object());
+  std::set<fs::path> listed;
+  for (const auto& p : m["pictures"])
+    listed.insert(kApp / p["folder"].get<std::string>() / (p["key"].get<std::string>() + ".png"));
+  for (const auto& a : m["atlases"])
+    for (const char* ext : {".png", ".xml"})
+      listed.insert(kApp / a["folder"].get<std::string>() / (a["key"].get<std::string>() + ext));
+  for (const auto& ca : m["compiled_atlases"]) {
+    listed.insert(kCompiled / (ca["picture"].get<std::string>() + ".png"));
+    listed.insert(kCompiled / (ca["description"].get<std::string>() + ".xml"));
+  }
+  for (const auto& cp : m["compiled_pictures"]) listed.insert(kCompiled / (cp["constant"].get<std::string>() + ".png"));
+  for (const auto& sk : m["skeletons"]) {
+    listed.insert(kCompiled / (sk["skeleton"].get<std::string>() + ".xml"));
+    listed.insert(kCompiled / (sk["picture"].get<std::string>() + ".png"));
+    listed.insert(kCompiled / (sk["description"].get<std::string>() + ".xml"));
+  }
+  for (const fs::path& dir : {kApp / "embed", kCompiled}) {
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      if (e.is_regular_file()) {
+        EXPECT_TRUE(listed.count(e.path())) << e.path() << " is in no manifest entry";
+      }
+    }
+  }
+}
+
 TEST(AssetNames, NoSheetIsLargerThanTheGpuTakes) {
   // 2048 px a side is what every phone GPU of the game's era accepts for a texture.
-  for (const fs::path& dir : {kApp / "embed", kCompiled})
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-      if (e.path().extension() == ".png") {
-        const PngSize s = readPngSize(e.path());
-        EXPECT_TRUE(s.ok && s.width <= 2048 && s.height <= 2048) << e.path();
-      }
+  for (const fs::path& dir : {kApp / "embed", kCompiled}) {
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      if (e.path().extension() != ".png") continue;
+      const PngSize s = readPngSize(e.path());
+      EXPECT_TRUE(s.ok && s.width <= 2048 && s.height <= 2048) << e.path();
+    }
+  }
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "States/State_Kamar.h"
-#include "engine/audio/sound_manager.h"
 #include "engine/skeleton/animation_clock.h"
 #include "engine/skeleton/figure.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "engine/store/shared_object.h"
 #include "game_fixture.h"
 
 namespace {
@@ -90,9 +87,7 @@ class KamarTest : public GameFixture {
     const eng::Point p = pointOn(obj);
     tap(p.x, p.y);
   }
-  bool figuresUp() const {
-    return room_->lemariClip && room_->pintuClip && room_->kasurClip && room_->pendaruClip;
-  }
+  bool figuresUp() const { return room_->lemariClip && room_->pintuClip && room_->kasurClip && room_->pendaruClip; }
 
   State_Kamar* room_ = nullptr;
 };
@@ -102,11 +97,10 @@ TEST_F(KamarTest, TheNextDeedGlowsAndTheWardrobeStandsTallerWhileItGlows) {
     int stage;
     const char *bed, *wardrobe, *door;
   };
-  for (const Case& c : {Case{0, "kasur_Bersinar", "lemari_Idle", "pintu_Idle"},
-                        Case{1, "kasur_Idle", "lemari_Bersinar", "pintu_Idle"},
-                        Case{2, "kasur_Idle", "lemari_Idle", "pintu_Bersinar"},
-                        Case{3, "kasur_Idle", "lemari_Idle", "pintu_Idle"},
-                        Case{9, "kasur_Idle", "lemari_Idle", "pintu_Idle"}}) {
+  for (const Case& c :
+       {Case{0, "kasur_Bersinar", "lemari_Idle", "pintu_Idle"}, Case{1, "kasur_Idle", "lemari_Bersinar", "pintu_Idle"},
+        Case{2, "kasur_Idle", "lemari_Idle", "pintu_Bersinar"}, Case{3, "kasur_Idle", "lemari_Idle", "pintu_Idle"},
+        Case{9, "kasur_Idle", "lemari_Idle", "pintu_Idle"}}) {
     SCOPED_TRACE(c.stage);
     State_Kamar* k = open(c.stage, false);
     ASSERT_NE(k, nullptr);
@@ -136,9 +130,8 @@ TEST_F(KamarTest, TheNextDeedGlowsAndTheWardrobeStandsTallerWhileItGlows) {
 TEST_F(KamarTest, DrawingOrderPutsPendaruInFrontAndTheShadeOverAll) {
   State_Kamar* k = open(0, false);
   ASSERT_TRUE(figuresUp());
-  std::vector<eng::DisplayObject*> order = {k->background,     k->lemariClip,          k->pintuClip, k->kasurClip,
-                                            k->pendaruClip,    k->btnLeaderboard,      k->Tombol_KeluarKeMenu,
-                                            k->LoadShade};
+  std::vector<eng::DisplayObject*> order = {k->background,  k->lemariClip,     k->pintuClip,           k->kasurClip,
+                                            k->pendaruClip, k->btnLeaderboard, k->Tombol_KeluarKeMenu, k->LoadShade};
   ASSERT_EQ(k->numChildren(), static_cast<int>(order.size()));
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(k->childAt(static_cast<int>(i)), order[i]) << i;
   EXPECT_TRUE(k->LoadShade->visible());
@@ -152,12 +145,11 @@ TEST_F(KamarTest, EachObjectOpensFromItsStage) {
     const char* target;  // empty: closed
     int stageAfter;
   };
-  for (const Case& c : {Case{0, "lemari", "", 0}, Case{0, "pintu", "", 0},
-                        Case{0, "kasur", Main::STATE_JIGSAWKASUR, 0}, Case{1, "lemari", Main::STATE_G_PAKAIAN, 1},
-                        Case{1, "pintu", "", 1}, Case{1, "kasur", Main::STATE_JIGSAWKASUR, 1},
-                        Case{2, "pintu", Main::STATE_MAINMAP, 3}, Case{3, "lemari", Main::STATE_G_PAKAIAN, 3},
-                        Case{3, "kasur", Main::STATE_JIGSAWKASUR, 3}, Case{3, "pintu", Main::STATE_MAINMAP, 3},
-                        Case{6, "pintu", Main::STATE_MAINMAP, 6}}) {
+  for (const Case& c : {Case{0, "lemari", "", 0}, Case{0, "pintu", "", 0}, Case{0, "kasur", Main::STATE_JIGSAWKASUR, 0},
+                        Case{1, "lemari", Main::STATE_G_PAKAIAN, 1}, Case{1, "pintu", "", 1},
+                        Case{1, "kasur", Main::STATE_JIGSAWKASUR, 1}, Case{2, "pintu", Main::STATE_MAINMAP, 3},
+                        Case{3, "lemari", Main::STATE_G_PAKAIAN, 3}, Case{3, "kasur", Main::STATE_JIGSAWKASUR, 3},
+                        Case{3, "pintu", Main::STATE_MAINMAP, 3}, Case{6, "pintu", Main::STATE_MAINMAP, 6}}) {
     SCOPED_TRACE(std::to_string(c.stage) + " " + c.object);
     State_Kamar* k = open(c.stage);
     ASSERT_TRUE(figuresUp());
@@ -223,7 +215,7 @@ TEST_F(KamarTest, BaseButtonsLeaveWithTheFiguresUpAndTheScreenReleasesThem) {
   EXPECT_TRUE(k->LoadShade->visible());
   seconds(1.6);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_LEADERBOARD);
-  EXPECT_EQ(eng::AnimationClock::shared().elapsed(), clock) << "the bedroom does not move the shared clock";
+  EXPECT_GT(eng::AnimationClock::shared().elapsed(), clock) << "the bedroom's figures move with the one clock";
 
   eng::WeakRef<eng::DisplayObject> bed(k->kasurClip);
   game_->changeState(Main::STATE_KAMAR);

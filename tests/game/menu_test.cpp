@@ -99,9 +99,8 @@ TEST_F(MenuTest, EverythingStartsOffScreenInItsDrawingOrder) {
   EXPECT_FLOAT_EQ(m->btnNo->x(), 480);
   EXPECT_FLOAT_EQ(m->confirmationBuatBaru->y(), -480);
 
-  std::vector<eng::DisplayObject*> order = {m->background, m->confirmationBuatBaru, m->btnYes, m->btnNo,
-                                            m->_btnStart,  m->_btnExit,            m->_btnLanjut, m->_title1,
-                                            m->_title2};
+  std::vector<eng::DisplayObject*> order = {m->background, m->confirmationBuatBaru, m->btnYes,  m->btnNo,  m->_btnStart,
+                                            m->_btnExit,   m->_btnLanjut,           m->_title1, m->_title2};
   if (m->kupu2Clip) order.push_back(m->kupu2Clip);
   order.push_back(m->_btnMusic);
   order.push_back(m->_btnMusicOff);
@@ -138,17 +137,17 @@ TEST_F(MenuTest, ButtonsReactOnlyOnceTheyHaveArrived) {
     bool reacts;
   };
   GameData::SaveProgress(2);
-  for (const Case& c : {Case{0.1, Music, false}, Case{4.4, Music, false}, Case{4.6, Music, true},
-                        Case{4.6, Start, false}, Case{5.9, Start, false}, Case{5.9, Continue, false},
-                        Case{5.9, Exit, false}, Case{6.05, Start, true}, Case{6.05, Continue, true},
-                        Case{6.05, Exit, true}}) {
+  for (const Case& c :
+       {Case{0.1, Music, false}, Case{4.4, Music, false}, Case{4.6, Music, true}, Case{4.6, Start, false},
+        Case{5.9, Start, false}, Case{5.9, Continue, false}, Case{5.9, Exit, false}, Case{6.05, Start, true},
+        Case{6.05, Continue, true}, Case{6.05, Exit, true}}) {
     SCOPED_TRACE(std::to_string(c.at) + " s, button " + std::to_string(c.button));
     lookup::setMute(false);
     State_Menu* m = open();
     runTo(c.at);
     played();
-    eng::DisplayObject* b = c.button == Music ? static_cast<eng::DisplayObject*>(m->_btnMusic)
-                            : c.button == Start ? m->_btnStart
+    eng::DisplayObject* b = c.button == Music      ? static_cast<eng::DisplayObject*>(m->_btnMusic)
+                            : c.button == Start    ? m->_btnStart
                             : c.button == Continue ? m->_btnLanjut
                                                    : m->_btnExit;
     const eng::Rect r = b->bounds(nullptr);

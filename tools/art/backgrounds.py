@@ -16,12 +16,12 @@ W, H = 800, 480
 # Where the map's figures are meant to stand (top-left, natural size): the map picture leaves these
 # places clear and lays its paths to them. docs/assets.md repeats the table for the screen code.
 MAP_PLACES = {
-    "RumahTovira_Animasi": (40, 80, 150, 135),
-    "Kebun_Animasi": (445, 40, 170, 120),
-    "Rumah_Animasi": (470, 185, 150, 135),
-    "Masjid_Animasi": (625, 75, 170, 170),
-    "Batu_Animasi": (110, 300, 130, 100),
-    "TombolEnding": (15, 405, 160, 64),  # at 0.8 of its 200 x 80
+    "RumahTovira_Animasi": (30, 75, 178, 163),
+    "Kebun_Animasi": (440, 30, 198, 148),
+    "Rumah_Animasi": (455, 215, 178, 163),
+    "Masjid_Animasi": (615, 60, 178, 188),
+    "Batu_Animasi": (120, 280, 158, 128),
+    "TombolEnding": (12, 400, 160, 64),  # at 0.8 of its 200 x 80
 }
 
 
@@ -88,17 +88,17 @@ def mainmap(ctx, w=W, h=H):
         if name != "TombolEnding":
             _clearing(ctx, x, y, ww, hh)
     # paths to every place; one crosses the river on a bridge (drawn after the channel is cut)
-    _path_stroke(ctx, [(545, 318), (520, 330), (470, 300), (440, 258), (350, 252), (250, 240), (175, 215)], 20)
-    _path_stroke(ctx, [(350, 252), (250, 300), (175, 385)], 16)
-    _path_stroke(ctx, [(545, 318), (600, 300), (640, 262), (705, 240)], 18)
-    _path_stroke(ctx, [(545, 190), (540, 170), (530, 150)], 16)
-    _path_stroke(ctx, [(175, 385), (110, 420), (90, 470)], 14)
+    _path_stroke(ctx, [(544, 372), (520, 392), (470, 340), (450, 270), (398, 250), (320, 252), (220, 240), (120, 232)], 20)
+    _path_stroke(ctx, [(320, 252), (240, 300), (200, 395)], 16)
+    _path_stroke(ctx, [(590, 360), (640, 330), (690, 300), (705, 245)], 18)
+    _path_stroke(ctx, [(540, 236), (538, 200), (540, 168)], 16)
+    _path_stroke(ctx, [(200, 395), (120, 430), (92, 462)], 14)
     # trees and bushes around the edges, away from the places and the river
-    for x, y, s, k in ((250, 120, 0.55, "round"), (215, 60, 0.45, "round"), (30, 300, 0.55, "palm"), (280, 420, 0.5, "round"),
-                       (350, 470, 0.5, "round"), (640, 40, 0.4, "round"), (760, 300, 0.55, "palm"), (700, 360, 0.5, "round"),
-                       (30, 470, 0.45, "round"), (615, 380, 0.45, "round")):
+    for x, y, s, k in ((255, 150, 0.5, "round"), (230, 70, 0.42, "round"), (40, 330, 0.55, "palm"), (300, 430, 0.5, "round"),
+                       (350, 475, 0.45, "round"), (660, 40, 0.38, "round"), (770, 330, 0.5, "palm"), (720, 380, 0.45, "round"),
+                       (40, 470, 0.4, "round")):
         tree(ctx, x, y, s, k)
-    for x, y in ((200, 460), (60, 250), (430, 20), (760, 390), (680, 300), (300, 360), (500, 365)):
+    for x, y in ((260, 470), (60, 262), (420, 18), (760, 400), (300, 360), (660, 400)):
         bush(ctx, x, y, 0.5, "green")
     for i in range(30):
         flower(ctx, rnd.uniform(0, w), rnd.uniform(20, h), 0.7, ["pink", "gold", "white"][i % 3])
@@ -203,11 +203,11 @@ def bg_kamar(ctx, w=W, h=H):
     ctx.move_to(682, 432)
     ctx.curve_to(695, 445, 708, 445, 718, 432)
     stroke(ctx, "white", 4)
-    # a lamp on the wall above the bed
-    ctx.move_to(150, 26)
-    ctx.line_to(150, 110)
+    # a lamp hanging between the wardrobe and the window
+    ctx.move_to(262, 26)
+    ctx.line_to(262, 96)
     stroke(ctx, "out", 2)
-    poly(ctx, [(130, 130), (170, 130), (160, 108), (140, 108)])
+    poly(ctx, [(244, 118), (280, 118), (272, 96), (252, 96)])
     paint(ctx, "gold", lw=2.5)
 
 
@@ -335,7 +335,7 @@ def bg_puzzle(ctx, w=W, h=H):
         rrect(ctx, 580, 344 + i * 32, 22, 22, 5)
         paint(ctx, "white", lw=2.5)
         text(ctx, t, 612, 355 + i * 32, 17, "out", align="left")
-    text(ctx, "MERAPIKAN KASUR", 400, 24, 22, "white", "out", 5)
+    text(ctx, "MERAPIKAN KASUR", 284, 31, 20, "white", "out", 5)
 
 
 # ---------------------------------------------------------------- dressing game background
@@ -363,6 +363,15 @@ def bg_g_pakaian(ctx, w=W, h=H):
         paint(ctx, c, lw=3)
     ctx.rectangle(0, 455, w, 25)
     paint(ctx, "dkwood", lw=3)
+    # a banner with the task, and a shelf of folded clothes on the left
+    from ui import ribbon
+    ribbon(ctx, 390, 78, 330, 46, "Cari pasangan pakaian!", "teal", 22)
+    for y, cs in ((170, ("orange", "blue")), (290, ("cream", "green"))):
+        rrect(ctx, 6, y, 84, 8, 3)
+        paint(ctx, "dkwood", lw=2.5)
+        for i, c in enumerate(cs):
+            rrect(ctx, 14 + i * 36, y - 30 + i * 6, 32, 30 - i * 6, 5)
+            paint(ctx, c, lw=2.5)
     # a little mirror on the right side
     ellipse(ctx, 745, 300, 40, 64)
     paint(ctx, "sky", "dkwood", 6)
@@ -382,7 +391,7 @@ def bg_wudhu(ctx, w=W, h=H):
     ctx.rectangle(0, 36, w, 6)
     fill(ctx, "gold")
     # a row of taps along the wall and a water gutter
-    for x in (40, 700, 760):
+    for x in (40, 770):
         rrect(ctx, x - 14, 150, 28, 14, 5)
         paint(ctx, "grey", lw=2.5)
         rrect(ctx, x - 5, 140, 10, 14, 3)
@@ -394,15 +403,22 @@ def bg_wudhu(ctx, w=W, h=H):
         ctx.move_to(x, 340)
         ctx.line_to(x + 10, 348)
         stroke(ctx, "white", 2, 0.7)
-    # an arched window
-    ctx.move_to(600, 260)
-    ctx.line_to(600, 120)
-    ctx.curve_to(600, 80, 660, 70, 660, 66)
-    ctx.curve_to(660, 70, 720, 80, 720, 120)
-    ctx.line_to(720, 260)
+    # an arched window between Pendaru and the target
+    ctx.move_to(380, 230)
+    ctx.line_to(380, 110)
+    ctx.curve_to(380, 76, 430, 66, 430, 62)
+    ctx.curve_to(430, 66, 480, 76, 480, 110)
+    ctx.line_to(480, 230)
     ctx.close_path()
     paint(ctx, "sky", "dkwood", 5)
-    text(ctx, "TEMPAT WUDHU", 660, 290, 16, "white", "out", 4)
+    ctx.move_to(430, 66)
+    ctx.line_to(430, 230)
+    ctx.move_to(380, 150)
+    ctx.line_to(480, 150)
+    stroke(ctx, "dkwood", 4)
+    rrect(ctx, 350, 258, 160, 28, 8)
+    paint(ctx, "teal", lw=2.5)
+    text(ctx, "TEMPAT WUDHU", 430, 272, 16, "white", "out", 3)
 
 
 # ---------------------------------------------------------------- catching fruit: garden, foreground, ground strip

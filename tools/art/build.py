@@ -100,7 +100,7 @@ BUILD = {
     "bin_nonorganik": lambda: figs.bin_figure("Animasi_tempatSampahNonOrganik", "binN", "honey", "bottle"),
     "ending_button": lambda: figs.ending_figure(),
     "map_rumah": lambda: figs.glow_object("Rumah_Animasi", "rumah", 150, 135, figs.draw_rumah, None, "rumahIdle"),
-    "map_masjid": lambda: figs.glow_object("Masjid_Animasi", "masjid", 170, 170, figs.draw_masjid, "masjidBersinar", "masjidIdle"),
+    "map_masjid": lambda: figs.glow_object("Masjid_Animasi", "masjid", 150, 160, figs.draw_masjid, "masjidBersinar", "masjidIdle"),
     "map_kebun": lambda: figs.glow_object("Kebun_Animasi", "kebun", 170, 120, figs.draw_kebun, "kebunBersinar", "kebunIdle"),
     "map_rumahTovira": lambda: figs.glow_object("RumahTovira_Animasi", "rumahTovira", 150, 135, figs.draw_rumah_tovira,
                                                 "rumahToviraBersinar", "rumahToviraIdle"),
@@ -122,6 +122,11 @@ BUILD = {
     "collector_besi": lambda: figs.collector_figure("BESI_Animasi", "besi", "besi"),
     "collector_buah": lambda: figs.collector_figure("BUAH_Animasi", "buah", "buah"),
 }
+
+
+def save(img, path):
+    ensure_dir(path)
+    save_png(img, path)
 
 
 def render(draw, w, h, args=None):
@@ -211,7 +216,7 @@ def main():
         if not wanted(ca["name"] + ca["picture"], opt.only):
             continue
         sheet, xml = atlas.pack(frames_of(ca), os.path.basename(ca["picture"]) + ".png")
-        save_png(sheet, os.path.join(COMPILED, ca["picture"] + ".png"))
+        save(sheet, os.path.join(COMPILED, ca["picture"] + ".png"))
         write_text(os.path.join(COMPILED, ca["description"] + ".xml"), xml)
         print("compiled atlas", ca["name"], sheet.size)
 
@@ -251,7 +256,7 @@ def main():
             used |= s.frames_used()
         sheet, xml = atlas.pack([(k, frames[k].image()) for k in sorted(used)],
                                 os.path.basename(sk["picture"]) + ".png")
-        save_png(sheet, os.path.join(COMPILED, sk["picture"] + ".png"))
+        save(sheet, os.path.join(COMPILED, sk["picture"] + ".png"))
         write_text(os.path.join(COMPILED, sk["description"] + ".xml"), xml)
         write_text(os.path.join(COMPILED, sk["skeleton"] + ".xml"),
                    skeleton_xml(skels, "Borquentival Zendrill figures: %s. Made by tools/art/build.py from "

@@ -86,7 +86,7 @@ def glow_object(fig, prefix, w, h, draw, glow_name, idle_name, margin=14, sparkl
     g.cycle("glow", "alpha", [0.35, 1, 0.35])
     g.cycle("glow", "scaleX", [1, 1.07, 1])
     g.cycle("glow", "scaleY", [1, 1.07, 1])
-    g.cycle("lit", "alpha", [0, 0.42, 0])
+    g.cycle("lit", "alpha", [0, 0.32, 0])
     g.cycle("body", "scaleX", [1, 1.035, 1])
     g.cycle("body", "scaleY", [1, 1.035, 1])
     for i in range(len(spots)):
@@ -368,6 +368,7 @@ def bin_figure(fig, prefix, c, icon):
     sk.bone("can", "root", x=W / 2, y=H, frame=prefix + "_can", pivotX=55, pivotY=100)
     sk.bone("lid", "can", x=-55, y=-100, frame=prefix + "_lid", pivotX=3, pivotY=22)  # hinged at the left
     sk.bone("badge", "root", x=W - 22, y=22, frame=prefix + "_ok", pivotX=22, pivotY=22, alpha=0, scaleX=0.3, scaleY=0.3)
+    _fit_origin(sk, fr)
     a = sk.anim("idle", 3.0, loop=0, fadeIn=0.2)
     a.cycle("can", "scaleY", [1, 1.025, 1])
     a.cycle("can", "scaleX", [1, 0.99, 1])
@@ -415,26 +416,27 @@ def _bin_lid(ctx, w, h, c):
 # ---------------------------------------------------------------- collectors of the street game
 
 def collector_figure(fig, prefix, kind):
-    W, H = 150, 82
+    W, H = 150, 74
     sk = Skel(fig, (W, H))
     fr = {}
-    fr[prefix + "_box"] = Frame(prefix + "_box", W, 62, lambda ctx: _collector_box(ctx, W, 62, kind))
+    fr[prefix + "_box"] = Frame(prefix + "_box", W, 54, lambda ctx: _collector_box(ctx, W, 54, kind))
     fr[prefix + "_top"] = Frame(prefix + "_top", 70, 40, lambda ctx: _collector_top(ctx, 70, 40, kind))
     fr[prefix + "_ok"] = Frame(prefix + "_ok", 40, 40, lambda ctx: (ellipse(ctx, 20, 20, 17, 17), paint(ctx, "green", lw=3),
                                                                     ui.draw_icon(ctx, "check", 20, 21, 11, "white")))
     fr[prefix + "_no"] = Frame(prefix + "_no", 40, 40, lambda ctx: (ellipse(ctx, 20, 20, 17, 17), paint(ctx, "red", lw=3),
                                                                     ui.draw_icon(ctx, "cross", 20, 20, 10, "white")))
     sk.bone("root")
-    sk.bone("box", "root", x=W / 2, y=H, frame=prefix + "_box", pivotX=W / 2, pivotY=62)
-    sk.bone("top", "box", x=-W * 0.3, y=-56, frame=prefix + "_top", pivotX=35, pivotY=32)
+    sk.bone("box", "root", x=W / 2, y=H, frame=prefix + "_box", pivotX=W / 2, pivotY=54)
+    sk.bone("top", "box", x=-W * 0.3, y=-48, frame=prefix + "_top", pivotX=35, pivotY=32)
     sk.bone("badge", "root", x=W - 20, y=20, frame=prefix + "_ok", pivotX=20, pivotY=20, alpha=0, scale=0.3)
+    _fit_origin(sk, fr)
     a = sk.anim("idle", 2.6, loop=0, fadeIn=0.2)
     a.cycle("box", "scaleY", [1, 1.03, 1])
     a.cycle("top", "rotation", [0, 4, 0, -4, 0])
     a = sk.anim("animate", 0.5, loop=0, fadeIn=0.1)
     a.keys("box", [(0, {"scaleX": 1, "scaleY": 1}), (0.1, {"scaleX": 1.1, "scaleY": 0.9}), (0.25, {"scaleX": 0.95, "scaleY": 1.08}),
                    (0.5, {"scaleX": 1, "scaleY": 1})])
-    a.keys("top", [(0, {"y": -56}), (0.15, {"y": -70}), (0.5, {"y": -56})])
+    a.keys("top", [(0, {"y": -48}), (0.15, {"y": -62}), (0.5, {"y": -48})])
     a.keys("badge", [(0, {"alpha": 0, "scale": 0.3}), (0.1, {"alpha": 1, "scale": 1.2}), (0.25, {"alpha": 1, "scale": 1}),
                      (0.5, {"alpha": 1, "scale": 1})])
     a.key("badge", 0, frame=prefix + "_ok")
@@ -502,6 +504,7 @@ def _collector_top(ctx, w, h, kind):
 
 def butterfly():
     W, H = 96, 84
+    S = 1.45  # drawn larger than its parts' design size, so it shows well beside the titles
     sk = Skel("Kupu2", (W, H), "flaps its wings")
     fr = {}
 
@@ -516,8 +519,9 @@ def butterfly():
         ellipse(ctx, w * 0.35, h * 0.3, w * 0.06, h * 0.05)
         fill(ctx, "white", 0.8)
 
-    fr["kupu_wing"] = Frame("kupu_wing", 46, 64, lambda ctx: wing(ctx, 46, 64, "orange", "gold"))
-    fr["kupu_wing_far"] = Frame("kupu_wing_far", 46, 64, lambda ctx: wing(ctx, 46, 64, dark(P["orange"], 0.2), "honey"))
+    fr["kupu_wing"] = Frame("kupu_wing", 46 * S, 64 * S, lambda ctx: (ctx.scale(S, S), wing(ctx, 46, 64, "orange", "gold")))
+    fr["kupu_wing_far"] = Frame("kupu_wing_far", 46 * S, 64 * S,
+                                lambda ctx: (ctx.scale(S, S), wing(ctx, 46, 64, dark(P["orange"], 0.2), "honey")))
 
     def bodyd(ctx):
         rrect(ctx, 4, 14, 12, 46, 6)
@@ -530,15 +534,17 @@ def butterfly():
             stroke(ctx, "hair", 2)
         ellipse(ctx, 7, 9, 1.6, 1.6)
         fill(ctx, "white")
-    fr["kupu_body"] = Frame("kupu_body", 20, 62, bodyd)
+    fr["kupu_body"] = Frame("kupu_body", 20 * S, 62 * S, lambda ctx: (ctx.scale(S, S), bodyd(ctx)))
     sk.bone("root")
-    sk.bone("body", "root", x=W / 2, y=H / 2 + 6, frame="kupu_body", pivotX=10, pivotY=36)
-    sk.bone("wingR", "body", x=-2, y=-10, frame="kupu_wing_far", pivotX=44, pivotY=30, scaleX=1, behind=True)
-    sk.bone("wingL", "body", x=2, y=-10, frame="kupu_wing", pivotX=44, pivotY=30, scaleX=-1)
+    sk.bone("body", "root", x=W / 2, y=H / 2 + 6, frame="kupu_body", pivotX=10 * S, pivotY=36 * S)
+    sk.bone("wingR", "body", x=-2 * S, y=-10 * S, frame="kupu_wing_far", pivotX=44 * S, pivotY=30 * S, behind=True)
+    sk.bone("wingL", "body", x=2 * S, y=-10 * S, frame="kupu_wing", pivotX=44 * S, pivotY=30 * S, scaleX=-1)
+    _fit_origin(sk, fr)
+    by = sk.find("body").y
     a = sk.anim("AnimasiKupu2", 0.4, loop=0, fadeIn=0.1)
     a.cycle("wingL", "scaleX", [-1, -0.25, -1])
     a.cycle("wingR", "scaleX", [1, 0.3, 1])
-    a.cycle("body", "y", [H / 2 + 6, H / 2, H / 2 + 6])
+    a.cycle("body", "y", [by, by - 8, by])
     return sk, fr
 
 
@@ -728,6 +734,9 @@ def wudhu_figure():
                 (0.85, {"rotation": 0}), (1.2, {"rotation": 10})])
     a.keys("pw_torso", [(0, {"rotation": 0}), (0.25, {"rotation": -6}), (1.2, {"rotation": -6})])
     water(a, ["dropsHandR", "dropsHandL"], 1.2)
+    for b in ("dropsHandR", "dropsHandL"):  # dry hands in the still first pose the game halts on
+        a.key(b, 0, alpha=0)
+        a.key(b, 0.25, alpha=1)
     stream_flow(a, 1.2)
 
     # 2. rinsing the mouth: a cupped hand to the mouth, cheeks full of water
@@ -768,8 +777,8 @@ def wudhu_figure():
 
     # 5. wiping the head: both hands on top of the head, front to back
     a = sk.anim("BasuhRambut", 1.0, loop=0, fadeIn=0.2)
-    arm_keys(a, "R", [(0, (-40, -196)), (0.5, (-56, -170)), (1.0, (-40, -196))])
-    arm_keys(a, "L", [(0, (40, -196)), (0.5, (56, -170)), (1.0, (40, -196))])
+    arm_keys(a, "R", [(0, (-30, -206)), (0.5, (-50, -182)), (1.0, (-30, -206))])
+    arm_keys(a, "L", [(0, (30, -206)), (0.5, (50, -182)), (1.0, (30, -206))])
     a.cycle("pw_head", "rotation", [0, 4, 0])
     water(a, ["dropsFace"], 1.0, 0.25)
     stream_flow(a, 1.0)
@@ -807,7 +816,7 @@ def draw_wudhu_step(ctx, n, x, y, w, h):
     v = pose(sk, an, t)
     W, H = sk.size
     # upper body for the hand and head steps, the whole figure for the feet
-    crop = (100, 10, 300, 260) if n in (2, 3, 5) else ((20, 30, 380, 330) if n in (1, 4) else (60, 40, 400, 440))
+    crop = (100, 10, 300, 260) if n in (2, 3, 5) else ((20, 30, 380, 330) if n in (1, 4) else (90, 170, 330, 410))
     cx0, cy0, cx1, cy1 = crop
     s = min(w / (cx1 - cx0), h / (cy1 - cy0))
     ctx.save()

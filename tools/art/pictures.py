@@ -350,11 +350,14 @@ def loading_picture(ctx, w=800, h=480):
 def bg_hasil(ctx, w=420, h=380):
     ui.panel(ctx, 0, 18, w, h - 18, "cream", "orange", 30)
     ui.ribbon(ctx, w / 2, 30, 220, 46, "HASIL", "coral", 26)
-    # the score shows on the left middle (the game writes it at x 329 - 190 = 139 of the panel)
-    text(ctx, "Nilai:", 24, 120, 22, "dkwood", align="left")
-    rrect(ctx, 128, 86, 200, 72, 18)
-    fill(ctx, light(P["honey"], 0.55))
-    text(ctx, "Hebat!", w / 2, 186, 22, "green")
+    # the game writes the counted score from (329, 110) on screen, that is (139, 60) of the panel,
+    # in large dark letters: a light well holds it
+    text(ctx, "NILAI", 70, 96, 22, "dkwood")
+    rrect(ctx, 124, 56, 250, 84, 20)
+    fill(ctx, light(P["honey"], 0.6))
+    rrect(ctx, 124, 56, 250, 84, 20)
+    stroke(ctx, light(P["honey"], 0.2), 2.5)
+    text(ctx, "BINTANGMU", w / 2, 178, 17, "dkwood")
 
 
 def blok(ctx, w=468, h=390):

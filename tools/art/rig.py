@@ -49,10 +49,17 @@ class Anim:
         if "scale" in values:
             s = values.pop("scale")
             values["scaleX"] = values["scaleY"] = s
-        k = {"time": round(time, 4), **values}
+        t = round(time, 4)
+        tl = self.timelines.setdefault(bone, [])
+        for k in tl:  # one key per moment: values set at the same time join one key
+            if abs(k["time"] - t) < 1e-6:
+                k.update(values)
+                if ease:
+                    k["ease"] = ease
+                return self
+        k = {"time": t, **values}
         if ease:
             k["ease"] = ease
-        tl = self.timelines.setdefault(bone, [])
         tl.append(k)
         tl.sort(key=lambda kk: kk["time"])
         return self
@@ -96,6 +103,8 @@ class Skel:
         self.bones, self.anims = [], []
 
     def bone(self, name, parent=None, **kw):
+        if "scale" in kw:
+            kw["scaleX"] = kw["scaleY"] = kw.pop("scale")
         b = Bone(name, parent, **kw)
         self.bones.append(b)
         return b

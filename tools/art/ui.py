@@ -47,8 +47,8 @@ def round_button(ctx, w, h, icon, c="orange", pad=3, label=None):
     x, y, ww, hh = pad, pad, w - 2 * pad, h - 2 * pad
     cy = _lip_shape(ctx, x, y, ww, hh, min(ww, hh) / 2, c)
     if label:
-        draw_icon(ctx, icon, w / 2, cy - hh * 0.1, hh * 0.24, "white")
-        text(ctx, label, w / 2, cy + hh * 0.27, hh * 0.17, "white", "out", 3, max_w=ww - 10)
+        draw_icon(ctx, icon, w / 2, cy - hh * 0.12, hh * 0.23, "white")
+        text(ctx, label, w / 2, cy + hh * 0.26, hh * 0.19, "white", "out", 3.5, max_w=ww - 8)
     else:
         draw_icon(ctx, icon, w / 2, cy, hh * 0.3, "white")
 

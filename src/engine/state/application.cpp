@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/skeleton/animation_clock.h"
 
 namespace eng {
 
@@ -69,6 +70,8 @@ void Application::step(Nanos dt) {
   if (state_) state_->update(seconds);
   juggler_.advanceTime(dt);
   if (state_) state_->juggler().advanceTime(dt);
+  // Figures on every screen move with the one clock, so a glow shows wherever it is played.
+  AnimationClock::shared().advanceTime(dt);
   applyPendingState();
 }
 

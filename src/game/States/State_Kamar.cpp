@@ -79,13 +79,13 @@ void State_Kamar::LoadContent() {
   factory_.addAtlas(ownAtlas_);
 
   pendaruOwned_ = makeFigure("Pendaru_bajuBiasa", "pendaruClip", "berdiri", pendaru, pendaruClip);
-  lemariOwned_ = makeFigure("Animasi_lemari", "lemariClip",
-                            restOrGlow(GameData::STATE_JIGSAWKASUR, "lemari_Bersinar", "lemari_Idle"), lemari,
-                            lemariClip);
+  lemariOwned_ =
+      makeFigure("Animasi_lemari", "lemariClip",
+                 restOrGlow(GameData::STATE_JIGSAWKASUR, "lemari_Bersinar", "lemari_Idle"), lemari, lemariClip);
   pintuOwned_ = makeFigure("Animasi_pintu", "pintuClip",
                            restOrGlow(GameData::STATE_G_PAKAIAN, "pintu_Bersinar", "pintu_Idle"), pintu, pintuClip);
-  kasurOwned_ = makeFigure("Animasi_Kasur", "kasurClip", restOrGlow(0, "kasur_Bersinar", "kasur_Idle"), kasur,
-                           kasurClip);
+  kasurOwned_ =
+      makeFigure("Animasi_Kasur", "kasurClip", restOrGlow(0, "kasur_Bersinar", "kasur_Idle"), kasur, kasurClip);
 }
 
 void State_Kamar::init() {

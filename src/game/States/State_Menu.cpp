@@ -85,7 +85,6 @@ void State_Menu::LoadContent() {
     eng::AnimationClock::shared().add(kupu2);
     kupu2->play("AnimasiKupu2");
   }
-  addEventListener(eng::events::kEnterFrame, [this](eng::Event& e) { onEnterFrameHandler(e.passedTime); });
 
   CreateBuatBaruConfirmation();
 }
@@ -103,8 +102,8 @@ void State_Menu::initContent() {
   _btnMusicOff->setPosition(mx, my);
   _btnMusicOff->setVisible(lookup::muted());
 
-  for (eng::DisplayObject* b : std::initializer_list<eng::DisplayObject*>{
-           _btnStart, _btnLanjut, _btnExit, _btnMusic, _btnMusicOff, btnYes, btnNo}) {
+  for (eng::DisplayObject* b : std::initializer_list<eng::DisplayObject*>{_btnStart, _btnLanjut, _btnExit, _btnMusic,
+                                                                          _btnMusicOff, btnYes, btnNo}) {
     if (!b) continue;
     b->addEventListener(eng::events::kTouch, [this](eng::Event& e) { btnHandler(static_cast<eng::TouchEvent&>(e)); });
   }
@@ -138,11 +137,6 @@ void State_Menu::AnimateInContent() {
   juggler().tween(_btnStart, 0.5, Ease::EaseOutStrong).delay(4.5).to(Prop::Y, 0.6f * h);
   juggler().tween(_btnLanjut, 0.5, Ease::EaseOutStrong).delay(5.0).to(Prop::Y, 0.725f * h);
   juggler().tween(_btnExit, 0.5).delay(5.5).to(Prop::Y, 0.85f * h).onComplete([this] { buttonsReact_ = true; });
-}
-
-void State_Menu::onEnterFrameHandler(double passedSeconds) {
-  // The menu is the screen that moves the shared figures while it is up.
-  eng::AnimationClock::shared().advanceSeconds(passedSeconds);
 }
 
 std::int32_t State_Menu::storedProgress() {
@@ -233,11 +227,9 @@ void State_Menu::AnimateOutContent(const std::string& state) {
   juggler().tween(_btnLanjut, 1.0, Ease::EaseInCubic).delay(1.0).to(Prop::Y, h);
   juggler().tween(_btnStart, 1.0, Ease::EaseInCubic).delay(2.0).to(Prop::Y, h);
   juggler().tween(_title1, 1.0, Ease::EaseInBack).delay(3.0).to(Prop::X, w);
-  juggler()
-      .tween(_title2, 1.0, Ease::EaseInBack)
-      .delay(3.0)
-      .to(Prop::X, -_title2->width())
-      .onComplete([this] { handOver(); });
+  juggler().tween(_title2, 1.0, Ease::EaseInBack).delay(3.0).to(Prop::X, -_title2->width()).onComplete([this] {
+    handOver();
+  });
 }
 
 void State_Menu::handOver() {

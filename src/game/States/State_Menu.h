@@ -56,7 +56,6 @@ class State_Menu : public BaseState {
   void initContent();
   void DrawContent();
   void AnimateInContent();
-  void onEnterFrameHandler(double passedSeconds);
   void btnHandler(eng::TouchEvent& e);
   void showConfirmationUlang();
   void hideConfirmationUlang();

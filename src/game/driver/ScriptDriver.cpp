@@ -9,6 +9,7 @@
 #include "States/BaseState.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/display/container.h"
+#include "engine/skeleton/figure.h"
 #include "engine/text/text_field.h"
 
 using nlohmann::json;
@@ -256,17 +257,26 @@ json ScriptDriver::dump() {
   d["time"] = base ? json(base->time) : json(nullptr);
   d["timerText"] = base && base->timerTeks ? json(base->timerTeks->text()) : json(nullptr);
   d["scoreText"] = base && base->scoreTeks ? json(base->scoreTeks->text()) : json(nullptr);
+  d["reportText"] = base && base->reportTeks ? json(base->reportTeks->text()) : json(nullptr);
   eng::SoundManager* s = main_.sound();
   d["sounds"] = s ? json(s->drainPlayed()) : json::array();
   d["mute"] = s ? s->mute() : false;
   json objects = json::array();
+  // By name, for expect: the effective alpha of each visible named object (the topmost of a
+  // name wins) and the animation each visible named figure plays.
+  json names = json::object();
+  json figures = json::object();
   auto visit = [&](eng::DisplayObject* o, float alpha) {
     if (o->name.empty()) return;
     const eng::Rect b = o->bounds(nullptr);
     objects.push_back({{"name", o->name}, {"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height}, {"alpha", alpha}});
+    names[o->name] = alpha;
+    if (auto* f = dynamic_cast<eng::Figure*>(o)) figures[o->name] = f->currentAnimation();
   };
   walk(&main_.stage(), 1, visit);
   walk(&main_.overlay(), 1, visit);
   d["objects"] = objects;
+  d["names"] = names;
+  d["figures"] = figures;
   return d;
 }
