@@ -93,4 +93,27 @@ void BM_BedPuzzleDragFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BedPuzzleDragFrame);
 
+// One frame of the title menu during its fly-in (titles, butterfly and buttons moving).
+void BM_MenuFlyInFrame(benchmark::State& state) {
+  Game g;
+  while (g.main->currentStateId() != Main::STATE_LOGO) g.host->runFrames(1);
+  eng::RecordingBackend backend;
+  int frames = 0;
+  for (auto _ : state) {
+    // A fresh menu every 5 s of frames, so every measured frame is inside a fly-in.
+    if (frames % 150 == 0) {
+      state.PauseTiming();
+      g.main->changeState(Main::STATE_MENU);
+      g.host->runFrames(1);
+      state.ResumeTiming();
+    }
+    ++frames;
+    g.main->stepFixed();
+    eng::RenderContext ctx(&backend, 800, 480);
+    g.main->render(ctx);
+    benchmark::DoNotOptimize(ctx.drawCalls());
+  }
+}
+BENCHMARK(BM_MenuFlyInFrame);
+
 }  // namespace

@@ -69,12 +69,7 @@ std::unique_ptr<eng::SoundBackend> makeBackend(const std::shared_ptr<eng::SoundB
   return std::make_unique<eng::RecordingSoundBackend>();
 }
 
-struct SoundRow {
-  const char* name;
-  const char* file;
-  int playCount;
-};
-constexpr SoundRow kSounds[] = {
+const std::vector<Main::NamedSound> kSounds = {
     {"GameBGM", "sounds/BGM/OST_tovira_minusOne.mp3", -1},
     {"NonPlayableStateBGM", "sounds/BGM/OST_CartoonJourney.mp3", -1},
     {"BenarSFX", "sounds/SFX/Benar.mp3", 1},
@@ -104,10 +99,12 @@ Main::~Main() {
 
 Main* Main::instance() { return g_main; }
 
+const std::vector<Main::NamedSound>& Main::namedSounds() { return kSounds; }
+
 void Main::manageSound() {
   eng::SoundManager* s = sound();
   if (!s) return;
-  for (const SoundRow& row : kSounds) s->registerSound(row.name, row.file, row.playCount);
+  for (const NamedSound& row : kSounds) s->registerSound(row.name, row.file, row.playCount);
 }
 
 void Main::onAddedToStage() { resources_2::initFont(); }

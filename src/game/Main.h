@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/state/application.h"
 
@@ -44,6 +45,14 @@ class Main : public eng::Application {
     // What plays the named sounds; null: a silent one that records what was asked.
     std::shared_ptr<eng::SoundBackend> soundBackend;
   };
+
+  // The ten named sounds: name, file under the application directory, play count.
+  struct NamedSound {
+    const char* name;
+    const char* file;
+    int playCount;
+  };
+  static const std::vector<NamedSound>& namedSounds();
 
   explicit Main(Options options);
   ~Main() override;

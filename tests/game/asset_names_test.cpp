@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "States/State_Load.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +27,7 @@ const fs::path kSrc = kApp / ".." / "src";
 const fs::path kCompiled = kApp / ".." / "compiled";
 
 // Asset folders the load screen queues.
-const std::vector<std::string> kFolders = {"embed/background/", "embed/Splash_Logo",        "embed/Report",
-                                           "embed/Splash_BuangSampah", "embed/Splash_Matematika",
-                                           "embed/Splash_MenataKasur", "embed/Splash_Wudhu", "embed/UI"};
+const std::vector<std::string> kFolders(std::begin(State_Load::kFolders), std::end(State_Load::kFolders));
 
 // Pictures the screens take from the asset registry.
 const std::vector<std::string> kPictures = {

@@ -1284,10 +1284,13 @@ def icon(ctx, kind, x, y, s=1.0):
         ctx.line_to(12, -19)
         ctx.line_to(12, -10)
         stroke(ctx, "dksteel", 6)
-        for k in range(3):
-            ctx.move_to(12, -4 + k * 9)
-            ctx.curve_to(9, 0 + k * 9, 15, 0 + k * 9, 12, -4 + k * 9)
-            ellipse(ctx, 12, -2 + k * 9, 3.5, 4.5)
+        for k, (dx, dy) in enumerate(((12, -2), (6, 12), (17, 16))):
+            # a falling drop: round bottom, pointed top
+            ctx.move_to(dx, dy - 7)
+            ctx.curve_to(dx + 2, dy - 3, dx + 5, dy, dx + 5, dy + 2)
+            ctx.arc(dx, dy + 2, 5, 0, math.pi)
+            ctx.curve_to(dx - 5, dy, dx - 2, dy - 3, dx, dy - 7)
+            ctx.close_path()
             fill(ctx, "blue")
     elif kind == "shalat":
         mosque(ctx, 0, 24, 0.28)
@@ -1334,3 +1337,78 @@ def check_badge(ctx, x, y, a=1.0, s=1.0):
     ctx.line_to(8, -6)
     stroke(ctx, "white", 4, a)
     ctx.restore()
+
+
+# ---------------------------------------------------------------- the game's own pictures
+
+class GameArt:
+    """Pictures and atlas frames of the game (assets/app/embed, assets/compiled), used as the
+    movies' sets where they exist. Anything missing is None and the scene draws its own."""
+
+    def __init__(self, root=None):
+        self.root = root
+        self._cache = {}
+
+    def picture(self, rel):
+        if self.root is None:
+            return None
+        if rel not in self._cache:
+            path = self.root / "assets" / rel
+            self._cache[rel] = cairo.ImageSurface.create_from_png(str(path)) if path.exists() else None
+            if self._cache[rel] is None:
+                print(f"movie: game picture {rel} not found, drawing my own", flush=True)
+        return self._cache[rel]
+
+    def frame(self, xml_rel, name):
+        """(surface, x, y, w, h) of an atlas frame, or None."""
+        key = (xml_rel, name)
+        if key not in self._cache:
+            self._cache[key] = None
+            path = self.root / "assets" / xml_rel if self.root else None
+            if path and path.exists():
+                import xml.etree.ElementTree as ET
+                doc = ET.parse(path).getroot()
+                tex = self.picture(str(pathlib_parent(xml_rel) / doc.get("imagePath")))
+                for st in doc.iter("SubTexture"):
+                    if st.get("name") == name and tex is not None:
+                        self._cache[key] = (tex, int(st.get("x")), int(st.get("y")), int(st.get("width")),
+                                            int(st.get("height")))
+        return self._cache[key]
+
+    def paint(self, ctx, rel, x=0, y=0, a=1.0):
+        pic = self.picture(rel)
+        if pic is None:
+            return False
+        ctx.save()
+        ctx.set_source_surface(pic, x, y)
+        ctx.paint_with_alpha(a)
+        ctx.restore()
+        return True
+
+    def paint_frame(self, ctx, xml_rel, name, x, y, s=1.0, a=1.0, leave_out=None):
+        """leave_out: (x, y, w, h) within the frame not to paint (a sign meant for the game)."""
+        fr = self.frame(xml_rel, name)
+        if fr is None:
+            return False
+        tex, fx, fy, fw, fh = fr
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.scale(s, s)
+        ctx.rectangle(0, 0, fw, fh)
+        if leave_out:
+            ctx.rectangle(*leave_out)
+            ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        ctx.clip()
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+        ctx.set_source_surface(tex, -fx, -fy)
+        ctx.paint_with_alpha(a)
+        ctx.restore()
+        return True
+
+
+def pathlib_parent(rel):
+    import pathlib
+    return pathlib.PurePosixPath(rel).parent
+
+
+GAME = GameArt()

@@ -11,6 +11,7 @@ Storyboard lines ('#' comments):
   end N                 the frame at which the game leaves the movie: the picture fades to
                         dark by then, and no scene may start after it
   music SCORE PEAKDB    score file in assets/src/movie and the music's peak level (quiet!)
+  bitrate RATE          VP8 target bitrate (600k when not given)
   scene KIND SECONDS [key=value ...]     (values may be "quoted"; fade=S crossfades it in)
   caption START TEXT    caption from START seconds into the scene ('-' clears it)
   title START TEXT      big title at the top from START ('-' clears it)
@@ -48,6 +49,7 @@ class Story:
         self.fps = self.frames = self.end = None
         self.movie = None
         self.music = None
+        self.bitrate = "600k"
         self.scenes = []
         for n, raw in enumerate(open(path, encoding="utf-8"), 1):
             line = raw.strip()
@@ -59,6 +61,8 @@ class Story:
                 self.movie = rest
             elif key in ("fps", "frames", "end"):
                 setattr(self, key, int(rest))
+            elif key == "bitrate":
+                self.bitrate = rest
             elif key == "music":
                 f, db = rest.split()
                 self.music = (f, float(db))
@@ -222,6 +226,7 @@ def main():
     work = pathlib.Path(sys.argv[3]).resolve()
     work.mkdir(parents=True, exist_ok=True)
     use_game_font(root, work)
+    A.GAME.root = root
     r = Renderer(story)
     if len(sys.argv) > 5 and sys.argv[4] == "--stills":
         for ts in sys.argv[5].split(","):
@@ -236,8 +241,8 @@ def main():
     cmd = ["ffmpeg", "-v", "error", "-y",
            "-f", "rawvideo", "-pix_fmt", "bgr0", "-s", f"{A.W}x{A.H}", "-r", str(story.fps), "-i", "-",
            "-i", str(wav), "-map", "0:v", "-map", "1:a",
-           "-c:v", "libvpx", "-pix_fmt", "yuv420p", "-b:v", "700k", "-crf", "8", "-qmin", "2", "-qmax", "40",
-           "-g", str(gop), "-deadline", "good", "-cpu-used", "1", "-auto-alt-ref", "1", "-lag-in-frames", "16",
+           "-c:v", "libvpx", "-pix_fmt", "yuv420p", "-b:v", story.bitrate, "-crf", "8", "-qmin", "2", "-qmax", "40",
+           "-g", str(gop), "-deadline", "good", "-cpu-used", "1", "-auto-alt-ref", "0",
            "-threads", "1",
            "-c:a", "libvorbis", "-q:a", "2", "-ar", "44100", "-ac", "2",
            "-map_metadata", "-1", "-fflags", "+bitexact", "-flags", "+bitexact", str(tmp)]

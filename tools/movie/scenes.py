@@ -74,11 +74,69 @@ def village(ctx, t, d, p):
 
 # ---------------------------------------------------------------- bedroom
 
+KAMAR = "compiled/kamarXMLData.xml"
+BED_X, BED_Y = 120, FLOOR - 158  # top-left of the game's bed picture (328 x 168)
+
+
+def game_room(ctx, t, tod="day"):
+    """Pendaru's bedroom from the game's own pictures; False if they are not there."""
+    g = A.GAME
+    if not g.paint(ctx, "app/embed/background/bg_kamar.png"):
+        return False
+    if tod in ("night", "sunset"):
+        # the window's sky follows the time of day: its two panes lie at x 326..446, y 76..198
+        ctx.save()
+        ctx.rectangle(326, 76, 57, 122)
+        ctx.rectangle(388, 76, 58, 122)
+        ctx.clip()
+        if tod == "night":
+            A.vgrad(ctx, 326, 76, 120, 122, [(0, "#1f1a3a"), (1, "#40406e")])
+            A.moon(ctx, 420, 108, 16)
+            for sx, sy in ((340, 96), (356, 150), (404, 170), (366, 110), (432, 150)):
+                A.twinkle(ctx, sx, sy, 4, 0.9, "cream")
+        else:
+            A.vgrad(ctx, 326, 76, 120, 122, [(0, "#6b6fb8"), (0.6, "#f08a6a"), (1, "#fbd38a")])
+            A.sun(ctx, 410, 180, 16, "orange", face=False)
+        ctx.restore()
+    g.paint_frame(ctx, KAMAR, "lemari_body", 26, 70)
+    g.paint_frame(ctx, KAMAR, "pintu_body", 652, 116)
+    return True
+
+
 def _room(ctx, t, p):
     tod = p.get("window", "day")
     lvl = float(p.get("light", 1.0))
-    A.bedroom(ctx, t, 1.0, tod)
+    if not game_room(ctx, t, tod):
+        A.bedroom(ctx, t, 1.0, tod)
     return lvl
+
+
+def _bed(ctx):
+    if not A.GAME.paint_frame(ctx, KAMAR, "kasur_body", BED_X, BED_Y):
+        A.bed(ctx, 150, FLOOR + 10)
+
+
+def _blanket(ctx, bump):
+    """A blanket over whoever lies or sits in the bed: the game bed's orange one, pulled up."""
+    if A.GAME.frame(KAMAR, "kasur_body") is None:
+        A.blanket(ctx, 150, FLOOR + 10, "blue", bump=bump)
+        return
+    x, y = BED_X, BED_Y
+
+    def bl():
+        ctx.move_to(x + 92, y + 62)
+        ctx.curve_to(x + 140, y + 50 - bump, x + 240, y + 50 - bump * 0.6, x + 292, y + 56)
+        ctx.line_to(x + 294, y + 104)
+        ctx.curve_to(x + 220, y + 110, x + 150, y + 108, x + 88, y + 104)
+        ctx.close_path()
+    A.shape(ctx, bl, "orange")
+    for i in range(3):
+        cx, cy = x + 150 + i * 46, y + 82 - (i % 2) * 6
+        ctx.move_to(cx - 5, cy)
+        ctx.line_to(cx + 5, cy)
+        ctx.move_to(cx, cy - 5)
+        ctx.line_to(cx, cy + 5)
+        A.stroke(ctx, "honey", 2.4)
 
 
 def _dim(ctx, lvl):
@@ -91,14 +149,22 @@ def _sleeper(ctx, t, outfit, eyes="closed", mood="calm"):
     """Pendaru lying in bed: his head on the pillow, the blanket rising as he breathes."""
     kid = A.Person(outfit, 0.9)
     kid.eyes, kid.mood = eyes, mood
-    A.bed(ctx, 150, FLOOR + 10)
+    _bed(ctx)
+    _head_on_pillow(ctx, kid)
+    _blanket(ctx, 6 + 4 * math.sin(t * 2.2))
+
+
+def _head_on_pillow(ctx, kid):
+    game = A.GAME.frame(KAMAR, "kasur_body") is not None
     ctx.save()
-    ctx.translate(214, FLOOR - 92)
+    if game:
+        ctx.translate(BED_X + 84, BED_Y + 36)
+    else:
+        ctx.translate(214, FLOOR - 92)
     ctx.rotate(-0.25)
     ctx.scale(0.9, 0.9)
     kid._front_head(ctx, 0, 0, 31)
     ctx.restore()
-    A.blanket(ctx, 150, FLOOR + 10, "blue", bump=6 + 4 * math.sin(t * 2.2))
 
 
 def sleep(ctx, t, d, p):
@@ -126,7 +192,7 @@ def wake(ctx, t, d, p):
     """Sitting up in bed with a big stretch and a yawn, then a smile."""
     _room(ctx, t, p)
     A.clock(ctx, 560, FLOOR - 60, 0.0, t)
-    A.bed(ctx, 150, FLOOR + 10)
+    _bed(ctx)
     kid = A.Person("biasa", 0.9)
     rise = ease(t / 1.5)
     stretch = clamp01((t - 1.5) / 1.0) * (1 - clamp01((t - 5.0) / 1.0))
@@ -135,11 +201,11 @@ def wake(ctx, t, d, p):
     kid.mood = "yawn" if 1.8 < t < 4.8 else "smile"
     kid.eyes = "closed" if 1.8 < t < 4.8 else "open"
     ctx.save()
-    ctx.rectangle(0, 0, W, FLOOR - 60)  # his legs stay under the blanket
+    ctx.rectangle(0, 0, W, FLOOR - 80)  # his legs stay under the blanket
     ctx.clip()
-    kid.draw(ctx, 292, FLOOR - 6 + (1 - rise) * 50)
+    kid.draw(ctx, 262, FLOOR - 22 + (1 - rise) * 50)
     ctx.restore()
-    A.blanket(ctx, 150, FLOOR + 10, "blue", bump=2)
+    _blanket(ctx, 2)
     if 1.8 < t < 4.8:
         A.text(ctx, "Hoaam...", 330, 150, 30, "cream", outline="out", ow=7, a=clamp01((t - 1.8) * 2))
 
@@ -148,8 +214,7 @@ def sit_pray(ctx, t, d, p):
     """Pendaru sitting on his bed, hands raised in prayer."""
     lvl = _room(ctx, t, p)
     A.clock(ctx, 560, FLOOR - 60, 0.0, t)
-    A.bed(ctx, 150, FLOOR + 10)
-    A.blanket(ctx, 150, FLOOR + 10, "blue", bump=-4)
+    _bed(ctx)
     kid = A.Person(p.get("outfit", "biasa"), 0.9)
     kid.seated = True
     kid.hands = "pray"
@@ -165,8 +230,7 @@ def sit_pray(ctx, t, d, p):
 def stand(ctx, t, d, p):
     """Up and about: Pendaru stands by his bed and thinks about the day."""
     _room(ctx, t, p)
-    A.bed(ctx, 150, FLOOR + 10)
-    A.blanket(ctx, 150, FLOOR + 10, "blue", bump=14)
+    _bed(ctx)
     kid = A.Person("biasa", 0.95)
     kid.arms = {"L": (20, 10), "R": (30, 150)} if t > 2 else {"L": (10, 10), "R": (10, 10)}
     kid.look = 0.3 * math.sin(t * 0.8)
@@ -193,8 +257,7 @@ def wave(ctx, t, d, p):
     scene = p.get("place", "bedroom")
     if scene == "bedroom":
         _room(ctx, t, p)
-        A.bed(ctx, 150, FLOOR + 10)
-        A.blanket(ctx, 150, FLOOR + 10, "blue", bump=14)
+        _bed(ctx)
     else:
         A.pattern_bg(ctx, t)
     kid = A.Person(p.get("outfit", "biasa"), 1.0)
@@ -217,7 +280,7 @@ def card(ctx, t, d, p):
         A.stars(ctx, t, 60, ymax=H)
         A.moon(ctx, 680, 90)
     elif p.get("bg") == "mosque":
-        A.mosque_inside(ctx, t)
+        mosque_set(ctx, t)
     else:
         A.pattern_bg(ctx, t)
     A.frame_border(ctx)
@@ -268,7 +331,7 @@ def verse(ctx, t, d, p):
     """A supplication written out large, word by word lighting up as it would be read."""
     bg = p.get("bg", "mosque")
     if bg == "mosque":
-        A.mosque_inside(ctx, t)
+        mosque_set(ctx, t)
         ctx.rectangle(0, 0, W, H)
         A.fill(ctx, "cream", 0.35)
     else:
@@ -351,10 +414,23 @@ def saying(ctx, t, d, p):
 
 # ---------------------------------------------------------------- the mosque and prayer
 
+MASJID = "compiled/masjidXMLData.xml"
+
+
+def mosque_set(ctx, t, sholat_x=232):
+    """The game's mosque with its prayer place (the mihrab and mats) standing at sholat_x;
+    falls back to a drawn prayer hall."""
+    g = A.GAME
+    if g.paint(ctx, "app/embed/background/bg_masjid.png"):
+        # without its "Tempat Sholat" sign, which belongs to the game's mosque screen
+        if g.paint_frame(ctx, MASJID, "tSholat_body", sholat_x, 382 - 274, leave_out=(84, 275, 172, 40)):
+            return
+    A.mosque_inside(ctx, t)
+
 def pray(ctx, t, d, p):
     """One movement of the prayer, side view, blending in from the movement before."""
-    A.mosque_inside(ctx, t)
-    A.prayer_mat(ctx, 400, FLOOR - 8, 330, 34)
+    mosque_set(ctx, t, 450)
+    A.prayer_mat(ctx, 310, FLOOR - 8, 280, 34)
     kid = A.Person("koko", 1.22)
     kid.view = "side"
     pose = p["pose"]
@@ -364,7 +440,7 @@ def pray(ctx, t, d, p):
     kid.finger = pose == "tasyahud" and k > 0.6
     kid.eyes = "closed" if pose in ("sujud",) and k > 0.5 else "open"
     kid.mood = "calm"
-    kid.draw(ctx, 370, FLOOR - 6)
+    kid.draw(ctx, 290, FLOOR - 6)
     step = p.get("step")
     if step:
         A.ellipse(ctx, 70, 70, 38, 38)
@@ -376,7 +452,7 @@ def pray(ctx, t, d, p):
 
 def salam(ctx, t, d, p):
     """Seated, facing us, turning the head to the right and then to the left."""
-    A.mosque_inside(ctx, t)
+    mosque_set(ctx, t)
     A.prayer_mat(ctx, 400, FLOOR - 8, 300, 34)
     kid = A.Person("koko", 1.05)
     kid.seated = True
@@ -402,7 +478,7 @@ def doa(ctx, t, d, p):
     """Seated after the prayer with hands raised; soft light rises."""
     place = p.get("place", "mosque")
     if place == "mosque":
-        A.mosque_inside(ctx, t)
+        mosque_set(ctx, t)
         A.prayer_mat(ctx, 400, FLOOR - 8, 300, 34)
     elif place == "bedroom":
         _room(ctx, t, p)
@@ -436,7 +512,8 @@ def family(ctx, t, d, p):
     picture of Mother holding baby Pendaru."""
     where = p.get("place", "pattern")
     if where == "home":
-        A.bedroom(ctx, t, 1.0, p.get("window", "sunset"))
+        if not game_room(ctx, t, p.get("window", "sunset")):
+            A.bedroom(ctx, t, 1.0, p.get("window", "sunset"))
         ctx.rectangle(0, 0, W, H)
         A.fill(ctx, "orange", 0.08)
     else:
@@ -645,59 +722,46 @@ def _branch(ctx, x, y, rot):
 
 
 def tap(ctx, t, d, p):
-    """Washing at the tap of the mosque's ablution place; drops sparkle."""
-    vgrad = A.vgrad
-    vgrad(ctx, 0, 0, W, 330, [(0, "#e3f4fb"), (1, "#c9e8f4")])
-    for j in range(0, 330, 40):
-        for i in range(0, W, 40):
-            A.rrect(ctx, i + 2 + (20 if (j // 40) % 2 else 0), j + 2, 36, 36, 4)
-            A.fill(ctx, "white", 0.45)
-    vgrad(ctx, 0, 330, W, H - 330, [(0, "#9fb8c6"), (1, "#7d97a6")])
-    ctx.move_to(0, 330)
-    ctx.line_to(W, 330)
-    A.stroke(ctx, "out", 3)
-    # the basin and tap
-    A.shape(ctx, lambda: A.rrect(ctx, 470, 250, 220, 40, 10), "steel")
-    A.shape(ctx, lambda: A.rrect(ctx, 560, 150, 16, 50, 5), "dksteel", shade=False)
-    A.shape(ctx, lambda: A.rrect(ctx, 560, 150, 60, 16, 6), "dksteel", shade=False)
-    A.shape(ctx, lambda: A.rrect(ctx, 606, 160, 16, 24, 5), "dksteel", shade=False)
-    # water
+    """Washing at the mosque's ablution place (the game's own taps when they exist)."""
+    g = A.GAME
+    if g.paint(ctx, "app/embed/Splash_Wudhu/BG_wudhu.png") and \
+            g.paint_frame(ctx, MASJID, "tWudhu_body", 240, 140, leave_out=(56, 140, 144, 40)):
+        wx, w0, w1, kx = 378, 216, 259, 309
+    else:
+        A.vgrad(ctx, 0, 0, W, 330, [(0, "#e3f4fb"), (1, "#c9e8f4")])
+        A.vgrad(ctx, 0, 330, W, H - 330, [(0, "#9fb8c6"), (1, "#7d97a6")])
+        A.shape(ctx, lambda: A.rrect(ctx, 300, 250, 180, 40, 10), "steel")
+        A.shape(ctx, lambda: A.rrect(ctx, 330, 160, 60, 16, 6), "dksteel", shade=False)
+        wx, w0, w1, kx = 378, 180, 259, 309
     for i in range(10):
         ph = (t * 2.2 + i / 10) % 1
-        A.ellipse(ctx, 614 + math.sin(i * 7) * 3, 188 + ph * 62, 4, 6)
-        A.fill(ctx, "blue", 0.85)
-    ctx.move_to(614, 186)
-    ctx.line_to(614, 250)
-    A.stroke(ctx, "sky", 6, 0.7)
+        A.ellipse(ctx, wx + math.sin(i * 7) * 3, w0 + ph * (w1 - w0), 3.5, 5)
+        A.fill(ctx, "blue", 0.8)
     kid = A.Person("biasa", 1.0)
     k = 0.5 + 0.5 * math.sin(t * 5)
     face = t > d * 0.55  # first the hands under the water, then a splash on the face
     kid.arms = {"L": (96 + 6 * k, 12) if not face else (30, 125 + 8 * k), "R": (20, 10) if not face else (30, 125 + 8 * k)}
     kid.eyes = "closed" if face else "open"
     kid.mood = "smile"
-    kid.draw(ctx, 548, FLOOR + 2)
+    kid.draw(ctx, kx, FLOOR + 2)
     for i in range(6):
         ph = (t * 0.7 + i / 6) % 1
-        A.twinkle(ctx, 540 + math.cos(i * 1.9) * 110, 220 + math.sin(i * 1.3) * 80 - ph * 40, 9, 1 - ph, "white")
-        A.twinkle(ctx, 540 + math.cos(i * 1.9) * 110, 220 + math.sin(i * 1.3) * 80 - ph * 40, 5, 1 - ph, "sky")
+        sx, sy = kx + math.cos(i * 1.9) * 110, 220 + math.sin(i * 1.3) * 80 - ph * 40
+        A.twinkle(ctx, sx, sy, 9, 1 - ph, "white")
+        A.twinkle(ctx, sx, sy, 5, 1 - ph, "sky")
 
 
 def bedtime(ctx, t, d, p):
     """Night in the bedroom: the lamp is low, Pendaru in his pyjamas."""
-    A.bedroom(ctx, t, 1.0, "night")
-    A.bed(ctx, 150, FLOOR + 10)
+    if not game_room(ctx, t, "night"):
+        A.bedroom(ctx, t, 1.0, "night")
+    _bed(ctx)
     if p.get("asleep"):
-        ctx.save()
         kid = A.Person("piyama", 0.9)
         kid.eyes, kid.mood = "closed", "calm"
-        ctx.translate(214, FLOOR - 92)
-        ctx.rotate(-0.25)
-        ctx.scale(0.9, 0.9)
-        kid._front_head(ctx, 0, 0, 31)
-        ctx.restore()
-        A.blanket(ctx, 150, FLOOR + 10, "blue", bump=6 + 4 * math.sin(t * 2.0))
+        _head_on_pillow(ctx, kid)
+        _blanket(ctx, 6 + 4 * math.sin(t * 2.0))
     else:
-        A.blanket(ctx, 150, FLOOR + 10, "blue", bump=-4)
         kid = A.Person("piyama", 0.9)
         kid.seated, kid.hands, kid.eyes, kid.mood = True, "pray", "closed", "calm"
         kid.draw(ctx, 300, FLOOR - 30)

@@ -78,12 +78,12 @@ def fade(sig, fade_in=0.0, fade_out=0.0):
 # ---------------------------------------------------------------- instruments
 # Each returns a mono array; `dur` is the written note length in seconds, the sound may ring on.
 
-def partials(f, n, spec, vib=0.0, vib_rate=5.0, phase_seed=None):
-    """Sum of sine partials. spec: list of (ratio, amplitude, decay seconds)."""
+def partials(f, n, parts, vib=0.0, vib_rate=5.0, phase_seed=None):
+    """Sum of sine partials. parts: list of (ratio, amplitude, decay seconds)."""
     t = t_axis(n)
     out = np.zeros(n)
     wob = 1.0 + vib * np.sin(2 * math.pi * vib_rate * t) if vib else 1.0
-    for ratio, amp, decay in spec:
+    for ratio, amp, decay in parts:
         fr = f * ratio
         if fr >= SR / 2 * 0.9:
             continue
@@ -123,8 +123,8 @@ def softsquare(f, dur, vel=1.0):
     """Rounded clarinet-like lead: odd harmonics falling off fast."""
     rel = 0.08
     n = secs(dur + rel)
-    spec = [(k, 1.0 / k ** 1.6, 99) for k in (1, 3, 5, 7, 9)] + [(2, 0.08, 99)]
-    s = partials(f, n, spec, vib=0.003, vib_rate=5.5)
+    odd = [(k, 1.0 / k ** 1.6, 99) for k in (1, 3, 5, 7, 9)] + [(2, 0.08, 99)]
+    s = partials(f, n, odd, vib=0.003, vib_rate=5.5)
     return vel * 0.8 * s * env_adsr(n, 0.012, 0.12, 0.55, rel, max(dur * 0.85, 0.04))
 
 
@@ -197,12 +197,12 @@ def shaker(vel=1.0, seed=2):
 def _fft_filter(x, gain_fn, circular=False):
     n = len(x)
     m = n if circular else int(2 ** math.ceil(math.log2(max(2, n + 4096))))
-    spec = np.fft.rfft(x, m, axis=0)
+    spectrum = np.fft.rfft(x, m, axis=0)
     f = np.fft.rfftfreq(m, 1 / SR)
     g = gain_fn(f)
-    if spec.ndim == 2:
+    if spectrum.ndim == 2:
         g = g[:, None]
-    return np.fft.irfft(spec * g, m, axis=0)[:n]
+    return np.fft.irfft(spectrum * g, m, axis=0)[:n]
 
 
 def lowpass(x, fc, circular=False, order=2):

@@ -5,6 +5,7 @@ fps 24
 frames 2016
 end 2000
 music intro.score -11
+bitrate 420k
 
 scene dawn 9
 title 0.6 Hari Baik Pendaru

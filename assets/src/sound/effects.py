@@ -119,11 +119,11 @@ def river():
     chans = []
     for ch in range(2):
         white = rng.standard_normal(n)
-        spec = np.fft.rfft(white)
+        spectrum = np.fft.rfft(white)
         f = np.fft.rfftfreq(n, 1 / S.SR)
         # pink-ish rush with most energy low and a soft top
         g = 1 / np.sqrt(np.maximum(f, 40) / 40) / np.sqrt(1 + (f / 2500) ** 4) / np.sqrt(1 + (60 / np.maximum(f, 1)) ** 4)
-        rush = np.fft.irfft(spec * g, n)
+        rush = np.fft.irfft(spectrum * g, n)
         rush /= np.abs(rush).max()
         swell = 1.0 + 0.18 * np.sin(2 * math.pi * (3 * t + 0.3 * ch)) + 0.1 * np.sin(2 * math.pi * (7 * t + 0.1))
         sig = rush * swell * 0.5
