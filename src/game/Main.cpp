@@ -6,14 +6,24 @@
 #include "Resources/resources_2.h"
 #include "States/State_Load.h"
 #include "States/State_Logo.h"
+#include "States/State_Catch_Fruit.h"
 #include "States/State_DoaDuniaAkhirat.h"
 #include "States/State_DoaOrangTua.h"
 #include "States/State_Ending.h"
 #include "States/State_Hadits.h"
 #include "States/State_Intro.h"
 #include "States/State_Kamar.h"
+#include "States/State_Leaderboard.h"
+#include "States/State_MainMap.h"
+#include "States/State_Masjid.h"
 #include "States/State_Menu.h"
+#include "States/State_G_Pakaian.h"
+#include "States/State_MiniGame_DropBox.h"
 #include "States/State_MiniGame_JigsawKasur.h"
+#include "States/State_MiniGame_MathRandomOperation.h"
+#include "States/State_Clean_Street.h"
+#include "States/State_MiniGame_Wudhu.h"
+#include "States/State_RumahTovira.h"
 #include "States/State_Sholat.h"
 #include "engine/audio/sound_backend.h"
 #include "engine/audio/sound_manager.h"
@@ -35,7 +45,17 @@ const std::map<std::string, Factory>& screens() {
       {Main::STATE_LOGO, &build<State_Logo>},
       {Main::STATE_MENU, &build<State_Menu>},
       {Main::STATE_KAMAR, &build<State_Kamar>},
+      {Main::STATE_MAINMAP, &build<State_MainMap>},
+      {Main::STATE_MASJID, &build<State_Masjid>},
+      {Main::STATE_RUMAHTOVIRA, &build<State_RumahTovira>},
+      {Main::STATE_LEADERBOARD, &build<State_Leaderboard>},
       {Main::STATE_JIGSAWKASUR, &build<State_MiniGame_JigsawKasur>},
+      {Main::STATE_MATHRANDOMOPERATION, &build<State_MiniGame_MathRandomOperation>},
+      {Main::STATE_CLEANSTREET, &build<State_Clean_Street>},
+      {Main::STATE_G_PAKAIAN, &build<State_G_Pakaian>},
+      {Main::STATE_WUDHU, &build<State_MiniGame_Wudhu>},
+      {Main::STATE_CATCHFRUIT, &build<State_Catch_Fruit>},
+      {Main::STATE_DROPBOX, &build<State_MiniGame_DropBox>},
       {Main::STATE_INTRO, &build<State_Intro>},
       {Main::STATE_SHOLAT, &build<State_Sholat>},
       {Main::STATE_DOAORTU, &build<State_DoaOrangTua>},

@@ -211,13 +211,13 @@ TEST_F(KamarTest, BaseButtonsLeaveWithTheFiguresUpAndTheScreenReleasesThem) {
   const eng::Nanos clock = eng::AnimationClock::shared().elapsed();
   EXPECT_EQ(eng::AnimationClock::shared().size(), 4u);
   tapOn(k->btnLeaderboard);
+  eng::WeakRef<eng::DisplayObject> bed(k->kasurClip);
   EXPECT_TRUE(figuresUp()) << "the base's buttons do not unload";
   EXPECT_TRUE(k->LoadShade->visible());
   seconds(1.6);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_LEADERBOARD);
   EXPECT_GT(eng::AnimationClock::shared().elapsed(), clock) << "the bedroom's figures move with the one clock";
 
-  eng::WeakRef<eng::DisplayObject> bed(k->kasurClip);
   game_->changeState(Main::STATE_KAMAR);
   frames(1);
   EXPECT_FALSE(bed) << "released with the screen";

@@ -1,3 +1,3 @@
 #include "Rivers/CurveNode.h"
 
-// CurveNode is a plain value; everything it does is in the header.
+CurveNode::CurveNode(CurvePoint position, CurvePoint control) : position(position), control(control) {}

@@ -11,7 +11,7 @@ struct CurvePoint {
 class CurveNode {
  public:
   CurveNode() = default;
-  CurveNode(CurvePoint position, CurvePoint control) : position(position), control(control) {}
+  CurveNode(CurvePoint position, CurvePoint control);
 
   CurvePoint position;
   CurvePoint control;
