@@ -8,6 +8,7 @@
 #include "engine/skeleton/figure.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "utility/AssetLookup.h"
+#include "utility/Figures.h"
 
 namespace {
 // Where each figure's origin (the top-left corner of its art) stands in the room: the wardrobe
@@ -56,14 +57,7 @@ void State_Kamar::initBackground() {
 
 std::unique_ptr<eng::Figure> State_Kamar::makeFigure(const char* figure, const char* field, const char* animation,
                                                      eng::Figure*& ref, eng::DisplayObject*& clip) {
-  std::unique_ptr<eng::Figure> f = factory_.buildFigure(figure);
-  if (!f) return nullptr;
-  f->name = field;
-  ref = f.get();
-  clip = f->display();
-  eng::AnimationClock::shared().add(ref);
-  ref->play(animation);
-  return f;
+  return figures::make(factory_, figure, field, animation, ref, clip);
 }
 
 void State_Kamar::LoadContent() {
@@ -146,12 +140,7 @@ void State_Kamar::btnHandler(eng::TouchEvent& e) {
 }
 
 void State_Kamar::releaseFigures() {
-  for (eng::Figure** f : {&lemari, &pintu, &kasur, &pendaru}) {
-    if (!*f) continue;
-    eng::AnimationClock::shared().remove(*f);
-    if ((*f)->parent() == this) destroyChild(*f);
-    *f = nullptr;
-  }
+  for (eng::Figure** f : {&lemari, &pintu, &kasur, &pendaru}) figures::release(*this, *f);
   lemariOwned_.reset();
   pintuOwned_.reset();
   kasurOwned_.reset();

@@ -11,6 +11,7 @@
 #include "engine/skeleton/figure.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "utility/AssetLookup.h"
+#include "utility/Figures.h"
 #include "utility/Util.h"
 
 namespace {
@@ -89,6 +90,7 @@ void State_MainMap::initBackground() {
 
 std::unique_ptr<eng::Figure> State_MainMap::makeFigure(const char* figure, const char* field, eng::Figure*& ref,
                                                        eng::DisplayObject*& clip) {
+  // The map joins its figures to the clock once it knows what each one plays.
   std::unique_ptr<eng::Figure> f = factory_.buildFigure(figure);
   if (!f) return nullptr;
   f->name = field;
@@ -214,12 +216,7 @@ void State_MainMap::enterFrame(double passedSeconds) {
 }
 
 void State_MainMap::releaseFigures() {
-  for (eng::Figure** f : {&endingButton, &rumahPendaru, &masjid, &kebun, &rumahTovira, &batu}) {
-    if (!*f) continue;
-    eng::AnimationClock::shared().remove(*f);
-    if ((*f)->parent() == this) destroyChild(*f);
-    *f = nullptr;
-  }
+  for (eng::Figure** f : {&endingButton, &rumahPendaru, &masjid, &kebun, &rumahTovira, &batu}) figures::release(*this, *f);
   endingOwned_.reset();
   rumahOwned_.reset();
   masjidOwned_.reset();

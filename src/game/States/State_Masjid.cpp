@@ -7,6 +7,7 @@
 #include "engine/skeleton/animation_clock.h"
 #include "engine/skeleton/figure.h"
 #include "utility/AssetLookup.h"
+#include "utility/Figures.h"
 
 namespace {
 // Top-left corners: the prayer hall in the upper left, the ablution taps on the right at mid
@@ -47,14 +48,7 @@ void State_Masjid::initBackground() {
 
 std::unique_ptr<eng::Figure> State_Masjid::makeFigure(const char* figure, const char* field, const char* animation,
                                                       eng::Figure*& ref, eng::DisplayObject*& clip) {
-  std::unique_ptr<eng::Figure> f = factory_.buildFigure(figure);
-  if (!f) return nullptr;
-  f->name = field;
-  ref = f.get();
-  clip = f->display();
-  eng::AnimationClock::shared().add(ref);
-  ref->play(animation);
-  return f;
+  return figures::make(factory_, figure, field, animation, ref, clip);
 }
 
 void State_Masjid::LoadContent() {
@@ -133,12 +127,7 @@ void State_Masjid::btnHandler(eng::TouchEvent& e) {
 }
 
 void State_Masjid::UnloadContent() {
-  for (eng::Figure** f : {&btnWudhu, &btnShalat}) {
-    if (!*f) continue;
-    eng::AnimationClock::shared().remove(*f);
-    if ((*f)->parent() == this) destroyChild(*f);
-    *f = nullptr;
-  }
+  for (eng::Figure** f : {&btnWudhu, &btnShalat}) figures::release(*this, *f);
   if (btnBack && btnBack->parent() == this) destroyChild(btnBack);
   btnBack = nullptr;
   wudhuOwned_.reset();

@@ -6,6 +6,7 @@
 #include "engine/skeleton/animation_clock.h"
 #include "engine/skeleton/figure.h"
 #include "utility/AssetLookup.h"
+#include "utility/Figures.h"
 
 namespace {
 // Top-left corners, at natural size: the blackboard on the left wall, the bin by the right wall,
@@ -48,14 +49,7 @@ void State_RumahTovira::initBackground() {
 std::unique_ptr<eng::Figure> State_RumahTovira::makeFigure(const char* figure, const char* field,
                                                            const char* animation, eng::Figure*& ref,
                                                            eng::DisplayObject*& clip) {
-  std::unique_ptr<eng::Figure> f = factory_.buildFigure(figure);
-  if (!f) return nullptr;
-  f->name = field;
-  ref = f.get();
-  clip = f->display();
-  eng::AnimationClock::shared().add(ref);
-  ref->play(animation);
-  return f;
+  return figures::make(factory_, figure, field, animation, ref, clip);
 }
 
 void State_RumahTovira::LoadContent() {
@@ -111,12 +105,7 @@ void State_RumahTovira::btnHandler(eng::TouchEvent& e) {
 }
 
 void State_RumahTovira::unloadContent() {
-  for (eng::Figure** f : {&papanTulis, &tempatSampah}) {
-    if (!*f) continue;
-    eng::AnimationClock::shared().remove(*f);
-    if ((*f)->parent() == this) destroyChild(*f);
-    *f = nullptr;
-  }
+  for (eng::Figure** f : {&papanTulis, &tempatSampah}) figures::release(*this, *f);
   if (btnBack && btnBack->parent() == this) destroyChild(btnBack);
   btnBack = nullptr;
   papanOwned_.reset();
