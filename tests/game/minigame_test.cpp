@@ -94,6 +94,15 @@ TEST_F(BedPuzzleTest, PauseMenuOpenedAndClosedOverTheHintStartsTheClock) {
   EXPECT_EQ(s->time, t - 1) << "one clock, not two";
 }
 
+TEST_F(BedPuzzleTest, SecondTapOnTheLeavingHintDoesNotDelayTheClock) {
+  auto* s = open();
+  tapOn(s->petunjukText);
+  seconds(0.3);
+  tap(400, 200);  // the panel is still on its way out
+  seconds(0.25);  // 0.5 s and a little after the first tap
+  EXPECT_TRUE(s->timer->running());
+}
+
 TEST_F(BedPuzzleTest, PauseMenuOpenedDuringTheHintSlideKeepsTheClockStopped) {
   auto* s = open();
   tapOn(s->petunjukText);

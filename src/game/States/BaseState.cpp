@@ -283,6 +283,7 @@ void BaseState::DrawButtonYesNo() {
 
 void BaseState::showPetunjuk() {
   if (!petunjuk || !petunjukText) return;
+  hintLeaving_ = false;
   bringToTop(petunjuk);
   bringToTop(petunjukText);
   slideY(petunjuk, static_cast<float>(dyn(100, 2)), Ease::EaseOutBack);
@@ -290,7 +291,9 @@ void BaseState::showPetunjuk() {
 }
 
 void BaseState::hidePetunjuk() {
-  if (!petunjuk || !petunjukText) return;
+  // Another tap while the panel slides away changes nothing: the clock starts when this slide ends.
+  if (!petunjuk || !petunjukText || hintLeaving_) return;
+  hintLeaving_ = true;
   slideY(petunjuk, -600, Ease::EaseInBack);
   slideY(petunjukText, -600, Ease::EaseInBack, [this] {
     // Read when the slide ends: a pause menu opened meanwhile keeps the clock stopped.

@@ -146,4 +146,5 @@ class BaseState : public eng::State {
   bool counting_ = false;
   eng::ListenerId countListener_ = 0;
   bool playAgainUsed_ = false;
+  bool hintLeaving_ = false;  // the hint panel is sliding away (or gone) since its last showing
 };

@@ -110,6 +110,14 @@ void State_MiniGame_JigsawKasur::resetGame() {
 void State_MiniGame_JigsawKasur::GoBackBox() { putAboveBackground(blok); }
 
 void State_MiniGame_JigsawKasur::btnHandler(eng::TouchEvent& e) {
+  // Errors inside the handler are dropped: a touch never stops the game.
+  try {
+    handleTouch(e);
+  } catch (...) {
+  }
+}
+
+void State_MiniGame_JigsawKasur::handleTouch(eng::TouchEvent& e) {
   if (e.touches().empty()) return;
   const eng::Touch& t = e.touches().front();
   // Pieces may be replaced while we walk them (nothing here does, but stay on a copy).

@@ -33,6 +33,7 @@ class State_MiniGame_JigsawKasur : public BaseState {
   void resetGame();
   void GoBackBox();
   void btnHandler(eng::TouchEvent& e);
+  void handleTouch(eng::TouchEvent& e);
   void onTick();
   void winDelay();
   void nextLevel();
