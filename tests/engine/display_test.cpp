@@ -289,4 +289,23 @@ TEST(Display, DrawnInChildOrderSkippingHiddenOnes) {
   EXPECT_EQ(rec.drawn, (std::vector<std::string>{"b", "a"}));
 }
 
+// Rotations that cancel across nesting leave the box as tight as the picture: a container unites
+// its children's own bounds, not the box of a rotated box (which would widen at every level).
+TEST(Bounds, NestedRotationsThatCancelKeepTheBoxTight) {
+  Container root;
+  auto outer = std::make_unique<Container>();
+  outer->setRotation(45);
+  auto inner = fixtures::box(100, 10);
+  inner->setRotation(-45);
+  Container* o = root.add(std::move(outer));
+  o->addChild(std::move(inner));
+  const Rect r = o->bounds(&root);
+  EXPECT_NEAR(r.x, 0, 1e-3);
+  EXPECT_NEAR(r.y, 0, 1e-3);
+  EXPECT_NEAR(r.width, 100, 1e-3);
+  EXPECT_NEAR(r.height, 10, 1e-3);
+  EXPECT_NEAR(o->width(), 100, 1e-3);
+  EXPECT_NEAR(root.localBounds().height, 10, 1e-3);
+}
+
 }  // namespace

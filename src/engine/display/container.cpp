@@ -109,12 +109,14 @@ DisplayObject* Container::findByName(const std::string& n) const {
   return nullptr;
 }
 
-Rect Container::localBounds() const {
-  if (children_.empty()) return {};
+Rect Container::localBounds() const { return boundsIn(Matrix{}); }
+
+Rect Container::boundsIn(const Matrix& toSpace) const {
+  if (children_.empty()) return transformRect(toSpace, {});
   bool first = true;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   for (const auto& c : children_) {
-    const Rect r = transformRect(c->transformationMatrix(), c->localBounds());
+    const Rect r = c->boundsIn(c->transformationMatrix().then(toSpace));
     if (first) {
       minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
       first = false;

@@ -36,6 +36,7 @@ class Container : public DisplayObject {
   DisplayObject* findByName(const std::string& name) const;
 
   Rect localBounds() const override;
+  Rect boundsIn(const Matrix& toSpace) const override;
   DisplayObject* hitTest(Point local) override;
   void render(RenderContext& ctx) override;
 

@@ -51,12 +51,12 @@ Point DisplayObject::globalToLocal(Point global) const {
   return m.apply(global.x, global.y);
 }
 
-Rect DisplayObject::bounds(const DisplayObject* space) const {
-  return transformRect(transformTo(space), localBounds());
-}
+Rect DisplayObject::boundsIn(const Matrix& toSpace) const { return transformRect(toSpace, localBounds()); }
 
-float DisplayObject::width() const { return transformRect(transformationMatrix(), localBounds()).width; }
-float DisplayObject::height() const { return transformRect(transformationMatrix(), localBounds()).height; }
+Rect DisplayObject::bounds(const DisplayObject* space) const { return boundsIn(transformTo(space)); }
+
+float DisplayObject::width() const { return boundsIn(transformationMatrix()).width; }
+float DisplayObject::height() const { return boundsIn(transformationMatrix()).height; }
 
 void DisplayObject::setWidth(float w) {
   const float lw = localBounds().width;

@@ -65,6 +65,9 @@ class DisplayObject : public Trackable {
   Rect bounds(const DisplayObject* space) const;
   // Bounds in this object's own coordinates, before its transform.
   virtual Rect localBounds() const = 0;
+  // Bounds after the transform `toSpace`. A container unites its children's own, each taken
+  // through its full transform, so nested rotations do not widen the box.
+  virtual Rect boundsIn(const Matrix& toSpace) const;
 
   // Transform from local coordinates to the parent's.
   Matrix transformationMatrix() const;

@@ -35,6 +35,7 @@ class Stage : public Container {
   void broadcastEnterFrame(double passedSeconds);
 
   Rect localBounds() const override { return {0, 0, width_, height_}; }
+  Rect boundsIn(const Matrix& toSpace) const override { return transformRect(toSpace, localBounds()); }
   DisplayObject* hitTest(Point local) override;
 
  private:

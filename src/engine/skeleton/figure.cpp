@@ -9,16 +9,17 @@
 namespace eng {
 namespace {
 
-// Union of the children's bounds that are shown; a hidden picture or an empty bone adds nothing
-// (the plain container would stretch the bounds to every empty bone's joint).
-Rect shownBounds(const Container& c) {
+// Union of the shown children's bounds after `toSpace`, each through its full transform; a hidden
+// picture or an empty bone adds nothing (the plain container would stretch the bounds to every
+// empty bone's joint).
+Rect shownBoundsIn(const Container& c, const Matrix& toSpace) {
   bool any = false;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   for (const auto& child : c.children()) {
     if (!child->visible()) continue;
     const Rect local = child->localBounds();
     if (local.width <= 0 && local.height <= 0) continue;
-    const Rect r = transformRect(child->transformationMatrix(), local);
+    const Rect r = child->boundsIn(child->transformationMatrix().then(toSpace));
     if (!any) {
       minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
       any = true;
@@ -29,7 +30,7 @@ Rect shownBounds(const Container& c) {
       maxY = std::max(maxY, r.bottom());
     }
   }
-  return any ? Rect{minX, minY, maxX - minX, maxY - minY} : Rect{};
+  return any ? Rect{minX, minY, maxX - minX, maxY - minY} : transformRect(toSpace, {});
 }
 
 // The value of one track at time t (seconds); the track is not empty.
@@ -58,7 +59,8 @@ Nanos clampedNanos(double seconds, double maxSeconds) {
 
 }  // namespace
 
-Rect BoneNode::localBounds() const { return shownBounds(*this); }
+Rect BoneNode::localBounds() const { return shownBoundsIn(*this, Matrix{}); }
+Rect BoneNode::boundsIn(const Matrix& toSpace) const { return shownBoundsIn(*this, toSpace); }
 
 Figure::Figure(std::shared_ptr<const SkeletonData> owner, const FigureData& data, std::vector<Texture> frames)
     : owner_(std::move(owner)), data_(&data), textures_(std::move(frames)) {
@@ -261,6 +263,7 @@ std::string Figure::dumpPose() const {
   return out;
 }
 
-Rect Figure::localBounds() const { return shownBounds(*this); }
+Rect Figure::localBounds() const { return shownBoundsIn(*this, Matrix{}); }
+Rect Figure::boundsIn(const Matrix& toSpace) const { return shownBoundsIn(*this, toSpace); }
 
 }  // namespace eng

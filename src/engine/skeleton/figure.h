@@ -18,6 +18,7 @@ namespace eng {
 class BoneNode : public Container {
  public:
   Rect localBounds() const override;
+  Rect boundsIn(const Matrix& toSpace) const override;
 };
 
 // A skeletal figure: its own display object (this container, placed by the figure's origin) and
@@ -70,6 +71,7 @@ class Figure : public Container {
   std::string dumpPose() const;
 
   Rect localBounds() const override;
+  Rect boundsIn(const Matrix& toSpace) const override;
 
  private:
   void applyPose();
