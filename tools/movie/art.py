@@ -5,8 +5,14 @@ Conventions: y grows downwards; a figure is placed by the point between its feet
 the floor under it); `s` scales it (1.0 = a child about 186 px tall, as in the game's pictures).
 """
 import math
+import os
+import sys
 
 import cairo
+
+# The path primitives are the pictures' own (tools/art/style.py), so both draw alike.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from style import ellipse, poly, rrect  # noqa: E402
 
 
 def hexrgb(h):
@@ -62,33 +68,6 @@ def clamp01(x):
 
 
 # ---------------------------------------------------------------- paths and paint
-
-def rrect(ctx, x, y, w, h, r):
-    r = max(0.0, min(r, w / 2, h / 2))
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-    ctx.close_path()
-
-
-def ellipse(ctx, cx, cy, rx, ry):
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(max(rx, 0.01), max(ry, 0.01))
-    ctx.new_sub_path()
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
-
-
-def poly(ctx, pts, close=True):
-    ctx.move_to(*pts[0])
-    for p in pts[1:]:
-        ctx.line_to(*p)
-    if close:
-        ctx.close_path()
-
 
 def fill(ctx, c, a=1.0):
     ctx.set_source_rgba(*col(c), a)
