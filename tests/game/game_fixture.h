@@ -125,6 +125,30 @@ class GameFixture : public ::testing::Test {
     const eng::Rect b = obj->bounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
   }
+  // A point where a touch lands on `obj` itself, looking from its centre outwards, with the
+  // screen's loading shade put aside while looking (the touch may still meet it).
+  eng::Point pointOn(const eng::DisplayObject* obj, eng::DisplayObject* shade) {
+    const bool shown = shade && shade->visible();
+    if (shade) shade->setVisible(false);
+    const eng::Rect b = obj->bounds(nullptr);
+    eng::Point found{-1, -1};
+    for (float fy = 0.5f; fy > 0.05f && found.x < 0; fy -= 0.1f) {
+      for (float fx = 0.5f; fx > 0.05f && found.x < 0; fx -= 0.1f) {
+        for (float sx : {1.0f, -1.0f}) {
+          const eng::Point p{b.x + b.width * (0.5f + sx * (0.5f - fx)), b.y + b.height * fy};
+          eng::DisplayObject* hit = game_->stage().hitTest(p);
+          if (hit && hit->isInside(obj)) {
+            found = p;
+            break;
+          }
+        }
+      }
+    }
+    if (shade) shade->setVisible(shown);
+    EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
+    return found;
+  }
+
   // Names of sounds asked to play since the last call.
   std::vector<std::string> played() { return game_->sound()->drainPlayed(); }
 

@@ -34,29 +34,7 @@ class MainMapTest : public GameFixture {
     if (settled) seconds(1.1);
     return map_;
   }
-  // A point where a touch lands on `obj`, the shade put aside while looking.
-  eng::Point pointOn(const eng::DisplayObject* obj) {
-    eng::DisplayObject* shade = map_->LoadShade;
-    const bool shown = shade && shade->visible();
-    if (shade) shade->setVisible(false);
-    const eng::Rect b = obj->bounds(nullptr);
-    eng::Point found{-1, -1};
-    for (float fy = 0.5f; fy > 0.05f && found.x < 0; fy -= 0.1f) {
-      for (float fx = 0.5f; fx > 0.05f && found.x < 0; fx -= 0.1f) {
-        for (float sx : {1.0f, -1.0f}) {
-          const eng::Point p{b.x + b.width * (0.5f + sx * (0.5f - fx)), b.y + b.height * fy};
-          eng::DisplayObject* hit = game_->stage().hitTest(p);
-          if (hit && hit->isInside(obj)) {
-            found = p;
-            break;
-          }
-        }
-      }
-    }
-    if (shade) shade->setVisible(shown);
-    EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
-    return found;
-  }
+  eng::Point pointOn(const eng::DisplayObject* obj) { return GameFixture::pointOn(obj, map_->LoadShade); }
   void touch(const eng::DisplayObject* obj) {
     const eng::Point p = pointOn(obj);
     tap(p.x, p.y);
