@@ -33,17 +33,8 @@ class CatchFruitTest : public GameFixture {
     return s;
   }
   void dismissHint(State_Catch_Fruit* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
+    GameFixture::dismissHint(s);
     ASSERT_TRUE(s->timer->running());
-  }
-  bool nextTick(BaseState* s) {
-    const int before = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != before) return true;
-    }
-    return false;
   }
   eng::Image* card(State_Catch_Fruit* s, int i) { return s->_cardCollection[static_cast<std::size_t>(i)]; }
   // Brings a picture of the kind into entry 0 and parks the rest of the wave high above.

@@ -60,18 +60,6 @@ class CleanStreetTest : public GameFixture {
     played();
     return s;
   }
-  void dismissHint(Street* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
-  }
-  bool nextTick(BaseState* s) {
-    const int t = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != t) return true;
-    }
-    return false;
-  }
   eng::Image* rightmost(Street* s) { return s->sampahOnStreet.back(); }
   // A touch that begins on the rightmost object, moves its centre to height y and lifts there.
   void dragRightmostTo(Street* s, float y, float x = -1) {

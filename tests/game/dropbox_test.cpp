@@ -43,17 +43,8 @@ class DropBoxTest : public GameFixture {
     seconds(2.5);
   }
   void dismissHint(Box* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
+    GameFixture::dismissHint(s);
     ASSERT_TRUE(s->timer->running());
-  }
-  bool nextTick(BaseState* s) {
-    const int before = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != before) return true;
-    }
-    return false;
   }
   static eng::Point centre(const eng::DisplayObject* o) {
     const eng::Rect b = o->bounds(nullptr);

@@ -10,6 +10,7 @@
 #include "Data/GameData.h"
 #include "Main.h"
 #include "Resources/resources_2.h"
+#include "States/BaseState.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_atlas.h"
 #include "engine/audio/sound_backend.h"
@@ -147,6 +148,21 @@ class GameFixture : public ::testing::Test {
     if (shade) shade->setVisible(shown);
     EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
     return found;
+  }
+
+  // Taps a mini-game's hint panel away and waits out its slide, so the clock runs.
+  void dismissHint(BaseState* s) {
+    tapOn(s->petunjukText);
+    seconds(0.6);
+  }
+  // Runs frames until the clock ticks once (false if it does not within 1.5 s).
+  bool nextTick(BaseState* s) {
+    const int before = s->time;
+    for (int i = 0; i < 45; ++i) {
+      frames(1);
+      if (s->time != before) return true;
+    }
+    return false;
   }
 
   // Names of sounds asked to play since the last call.

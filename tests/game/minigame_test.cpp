@@ -29,20 +29,6 @@ class BedPuzzleTest : public GameFixture {
     played();
     return s;
   }
-  // Dismisses the hint and waits for its slide, so the clock runs.
-  void dismissHint(State_MiniGame_JigsawKasur* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
-  }
-  // Runs frames until the clock ticks once (false if it does not within 1.5 s).
-  bool nextTick(BaseState* s) {
-    const int before = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != before) return true;
-    }
-    return false;
-  }
   std::string clock(BaseState* s) { return s->timerTeks->text(); }
 
   // A move of a touch that began on the piece, leaving its top-left at (x, y).

@@ -39,18 +39,6 @@ class PakaianTest : public GameFixture {
     s->petunjukText->setY(-600);
     s->findByName("petunjuk")->setY(-600);
   }
-  void dismissHint(BaseState* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
-  }
-  bool nextTick(BaseState* s) {
-    const int before = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != before) return true;
-    }
-    return false;
-  }
   void turn(State_G_Pakaian* s, std::size_t i) { tapOn(s->cardBack()[i]); }
   // Cells grouped by their card's name.
   static std::map<std::string, std::vector<std::size_t>> kinds(State_G_Pakaian* s) {

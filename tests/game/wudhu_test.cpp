@@ -34,19 +34,6 @@ class WudhuTest : public GameFixture {
     played();
     return s;
   }
-  void dismissHint(BaseState* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
-  }
-  // Runs frames until the clock ticks once (false if it does not within 1.5 s).
-  bool nextTick(BaseState* s) {
-    const int before = s->time;
-    for (int i = 0; i < 45; ++i) {
-      frames(1);
-      if (s->time != before) return true;
-    }
-    return false;
-  }
   static PuzzlePiece* card(State_MiniGame_Wudhu* s, int id) {
     for (PuzzlePiece* p : s->cards()) {
       if (p->id == id) return p;
