@@ -315,10 +315,7 @@ TEST_F(CatchFruitTest, YesInTheExitConfirmationSavesNothing) {
   overCatcher(s, waveOf(s, "buah"));
   frames(1);
   ASSERT_EQ(s->score, 300);
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MAINMAP);
   frames(2);

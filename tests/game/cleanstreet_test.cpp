@@ -79,11 +79,6 @@ class CleanStreetTest : public GameFixture {
   static constexpr float kBetween = 270;
   float zoneCentreY(const std::string& kind) { return kind == "besi" ? kOverMetal : kOverFruit; }
   float otherZoneCentreY(const std::string& kind) { return kind == "besi" ? kOverFruit : kOverMetal; }
-  std::vector<std::int64_t> storedScores() {
-    return eng::SharedObject::open((dir_ / "save").string(), "toviraData")
-        ->getIntList("scoreArr")
-        .value_or(std::vector<std::int64_t>{});
-  }
 };
 
 TEST_F(CleanStreetTest, BuildsTheRowTheHiddenZonesAndTheCollectors) {
@@ -322,10 +317,7 @@ TEST_F(CleanStreetTest, YesInTheExitConfirmationReturnsToTheMapSavingNothing) {
   dismissHint(s);
   dragRightmostTo(s, kOverMetal);
   ASSERT_TRUE(nextTick(s));
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   EXPECT_FALSE(s->timer->running());
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MAINMAP);

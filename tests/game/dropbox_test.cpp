@@ -294,10 +294,7 @@ TEST_F(DropBoxTest, YesInTheExitConfirmationSavesNothingAndLeavesTheStage) {
   moveTo(bin.x, bin.y);
   lift(bin.x, bin.y);
   ASSERT_EQ(s->score, 250);
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_RUMAHTOVIRA);
   frames(2);

@@ -165,6 +165,20 @@ class GameFixture : public ::testing::Test {
     return false;
   }
 
+  // Opens the pause menu and, from it, the exit confirmation, each past its slide.
+  void openExitConfirmation(BaseState* s) {
+    tapOn(s->Tombol_menu);
+    seconds(0.6);
+    tapOn(s->Menu_BackToMenu);
+    seconds(0.6);
+  }
+  // The best scores as the store on disk holds them (empty when it has none).
+  std::vector<std::int64_t> storedScores() {
+    return eng::SharedObject::open((dir_ / "save").string(), "toviraData")
+        ->getIntList("scoreArr")
+        .value_or(std::vector<std::int64_t>{});
+  }
+
   // Names of sounds asked to play since the last call.
   std::vector<std::string> played() { return game_->sound()->drainPlayed(); }
 

@@ -217,9 +217,6 @@ class MathGameTest : public GameFixture {
     const eng::Rect b = s->checkButton->bounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
   }
-  std::vector<std::int64_t> storedScores() {
-    return eng::SharedObject::open((dir_ / "save").string(), "toviraData")->getIntList("scoreArr").value_or(std::vector<std::int64_t>{});
-  }
 };
 
 TEST_F(MathGameTest, DealsSevenTilesThatFallToTheFloorUnderTheCheckButton) {
@@ -435,10 +432,7 @@ TEST_F(MathGameTest, YesInTheExitConfirmationReturnsToTheHouseSavingNothing) {
   dismissHint(s);
   ASSERT_TRUE(nextTick(s));
   placeNumber(s, s->num1, 0);
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   EXPECT_FALSE(s->timer->running());
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_RUMAHTOVIRA);

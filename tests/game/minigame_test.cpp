@@ -105,10 +105,7 @@ TEST_F(BedPuzzleTest, ExitConfirmationStopsTheClockAndYesLeavesWithoutSaving) {
   auto* s = open();
   dismissHint(s);
   ASSERT_TRUE(nextTick(s));
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   EXPECT_FALSE(s->timer->running());
   // Closing the pause menu starts the clock though the box stays; its no does not react now.
   tapOn(s->Tombol_menu);

@@ -286,10 +286,7 @@ TEST_F(PakaianTest, YesInTheExitConfirmationLeavesForTheBedroomSavingNothing) {
   turn(s, b);
   seconds(0.6);
   ASSERT_EQ(s->score, 1000);
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR) << "at once, without the loading shade";
   EXPECT_EQ(GameData::currentProgress, 0);

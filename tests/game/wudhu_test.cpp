@@ -357,10 +357,7 @@ TEST_F(WudhuTest, YesInTheExitConfirmationLeavesForTheMosqueSavingNothing) {
   dismissHint(s);
   acceptSteps(s, 0, 2);
   ASSERT_EQ(s->score, 2000);
-  tapOn(s->Tombol_menu);
-  seconds(0.6);
-  tapOn(s->Menu_BackToMenu);
-  seconds(0.6);
+  openExitConfirmation(s);
   EXPECT_FALSE(s->timer->running());
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MASJID) << "at once, without the loading shade";
