@@ -13,7 +13,7 @@ class DriverTest : public GameFixture {
     GameFixture::SetUp();
     start();
     ScriptDriver::Hooks hooks;
-    hooks.frame = [this] { frames(1); };
+    hooks.frame = [this] { frames(1); return true; };
     hooks.screenshot = [](const std::string&) { return false; };
     hooks.loseContext = [this] { host_->loseContext(); };
     hooks.resize = [this](int w, int h) { host_->resize(w, h); };

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/custom_drawable.h"
@@ -51,12 +53,23 @@ Snapshot readPixels(int width, int height) {
 }
 
 bool writePng(const std::string& path, const Snapshot& shot) {
-  if (shot.empty() ||
-      !stbi_write_png(path.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
-    logLine("cannot write screenshot \"" + path + "\"");
-    return false;
+  // Encoded in memory, then written with every write and the close checked: a full disk or a
+  // device such as /dev/full must not pass for a written picture.
+  std::vector<unsigned char> png;
+  auto collect = [](void* to, void* data, int size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(), bytes,
+                                                          bytes + size);
+  };
+  bool ok = !shot.empty() &&
+            stbi_write_png_to_func(collect, &png, shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4);
+  if (ok) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f && std::fclose(f) != 0) ok = false;
   }
-  return true;
+  if (!ok) logLine("cannot write screenshot \"" + path + "\"");
+  return ok;
 }
 
 }  // namespace eng

@@ -57,6 +57,48 @@ std::string restAfter(const std::string& line, const std::string& cmd) {
   return b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
 }
 
+// Length of the well-formed UTF-8 sequence at s[i] (no overlong forms, no surrogates, at most
+// U+10FFFF), or 0.
+std::size_t utf8Length(const std::string& s, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned lo = 0x80, hi = 0xbf;  // the range of the second byte
+  if (c >= 0xc2 && c <= 0xdf) {
+    n = 2;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+    if (c == 0xe0) lo = 0xa0;
+    if (c == 0xed) hi = 0x9f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+    if (c == 0xf0) lo = 0x90;
+    if (c == 0xf4) hi = 0x8f;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k) {
+    if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
+  }
+  return n;
+}
+
+// Why a command line cannot be read as text, or empty when it can. Tabs separate words.
+std::string textFault(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return "control character in the line";
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0) return "the line is not UTF-8 text";
+    i += n;
+  }
+  return {};
+}
+
+std::string showJson(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 bool toFloat(const std::string& s, float& out) {
   try {
     std::size_t used = 0;
@@ -67,11 +109,15 @@ bool toFloat(const std::string& s, float& out) {
   }
 }
 
-bool toInt(const std::string& s, int& out) {
+bool toCoordinate(const std::string& s, float& out) {
+  return toFloat(s, out) && std::fabs(out) <= ScriptDriver::kMaxCoordinate;
+}
+
+bool toInt(const std::string& s, int& out, long max = 100000000) {
   try {
     std::size_t used = 0;
     long v = std::stol(s, &used);
-    if (used != s.size() || v < 0 || v > 100000000) return false;
+    if (used != s.size() || v < 0 || v > max) return false;
     out = static_cast<int>(v);
     return true;
   } catch (...) {
@@ -117,12 +163,35 @@ const json* atPath(const json& root, const std::string& path) {
 ScriptDriver::ScriptDriver(Main& main, Hooks hooks, std::ostream& out, std::ostream& err)
     : main_(main), hooks_(std::move(hooks)), out_(out), err_(err) {}
 
-void ScriptDriver::frames(int n) {
-  for (int i = 0; i < n && !main_.quitRequested(); ++i) hooks_.frame();
+std::string ScriptDriver::printable(const std::string& text, std::size_t max) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size() && out.size() < max) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = utf8Length(text, i);
+    if (c >= 0x20 && c != 0x7f && n > 0) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      static const char* kHex = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    }
+  }
+  if (i < text.size()) out += "...";
+  return out;
 }
 
-void ScriptDriver::touch(int kind, float x, float y) {
-  main_.queueInput(static_cast<eng::InputKind>(kind), 0, x, y);
+void ScriptDriver::frames(int n) {
+  for (int i = 0; i < n && !stopped_; ++i) {
+    if (main_.quitRequested() || !hooks_.frame()) stopped_ = true;
+  }
+}
+
+void ScriptDriver::touch(int kind, int id, float x, float y) {
+  main_.queueInput(static_cast<eng::InputKind>(kind), id, x, y);
   frames(1);
 }
 
@@ -134,102 +203,143 @@ bool ScriptDriver::fail(int number, const std::string& what) {
 int ScriptDriver::run(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (!stopped_ && std::getline(in, line)) {
     ++number;
     if (!runLine(line, number)) return 1;
     if (main_.quitRequested()) break;
+  }
+  if (in.bad()) {
+    err_ << "cannot read the script after line " << number << std::endl;
+    return 1;
   }
   return 0;
 }
 
 bool ScriptDriver::runLine(const std::string& raw, int number) {
+  // Nothing a script holds may abort the run: whatever escapes a command is its failure.
+  try {
+    return runCommand(raw, number);
+  } catch (const std::exception& e) {
+    return fail(number, "\"" + printable(raw) + "\" failed: " + printable(e.what()));
+  }
+}
+
+bool ScriptDriver::runCommand(const std::string& raw, int number) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const auto first = line.find_first_not_of(" \t");
   if (first == std::string::npos || line[first] == '#') return true;
+  auto bad = [&](const std::string& why) { return fail(number, "bad command \"" + printable(line) + "\": " + why); };
+  if (const std::string fault = textFault(line); !fault.empty()) return bad(fault);
   const std::vector<std::string> w = split(line);
   const std::string& cmd = w[0];
   const auto args = w.size() - 1;
-  auto bad = [&](const std::string& why) { return fail(number, "bad command \"" + line + "\": " + why); };
   float x = 0, y = 0, x2 = 0, y2 = 0;
-  int n = 0;
+  int n = 0, id = 0;
+  const std::string idRange = "ID 0 to " + std::to_string(kMaxTouchId);
+  auto touchId = [&](std::size_t at) { return args < at || toInt(w[at], id, kMaxTouchId); };
+  auto centreOf = [&](const std::string& name) {
+    eng::DisplayObject* o = topmostNamed(main_, name);
+    if (!o) return false;
+    const eng::Rect b = o->bounds(nullptr);
+    x = b.x + b.width / 2, y = b.y + b.height / 2;
+    return true;
+  };
 
   if (cmd == "frames") {
-    if (args != 1 || !toInt(w[1], n)) return bad("frames N");
+    if (args != 1 || !toInt(w[1], n, kMaxFrames)) return bad("frames N, N 0 to " + std::to_string(kMaxFrames));
     frames(n);
   } else if (cmd == "wait") {
-    float s = 0;
-    if (args != 1 || !toFloat(w[1], s) || s < 0) return bad("wait SECONDS");
-    frames(static_cast<int>(std::lround(s * main_.frameRate())));
+    double s = 0;
+    try {
+      std::size_t used = 0;
+      s = args == 1 ? std::stod(w[1], &used) : -1;
+      if (used != w[1].size()) s = -1;
+    } catch (...) {
+      s = -1;
+    }
+    // !(s >= 0) also refuses NaN.
+    if (!(s >= 0) || s > kMaxWaitSeconds) return bad("wait SECONDS, 0 to " + std::to_string(int(kMaxWaitSeconds)));
+    if (hooks_.wait) {
+      if (!stopped_ && (main_.quitRequested() || !hooks_.wait(s))) stopped_ = true;
+    } else {
+      frames(static_cast<int>(std::lround(s * main_.frameRate())));
+    }
   } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-    if (args != 2 || !toFloat(w[1], x) || !toFloat(w[2], y)) return bad(cmd + " X Y");
-    touch(cmd == "down" ? 0 : (cmd == "move" ? 1 : 2), x, y);
+    if (args < 2 || args > 3 || !toCoordinate(w[1], x) || !toCoordinate(w[2], y) || !touchId(3))
+      return bad(cmd + " X Y [ID], " + idRange);
+    touch(cmd == "down" ? 0 : (cmd == "move" ? 1 : 2), id, x, y);
   } else if (cmd == "tap" || cmd == "tap-name") {
     if (cmd == "tap") {
-      if (args != 2 || !toFloat(w[1], x) || !toFloat(w[2], y)) return bad("tap X Y");
+      if (args < 2 || args > 3 || !toCoordinate(w[1], x) || !toCoordinate(w[2], y) || !touchId(3))
+        return bad("tap X Y [ID], " + idRange);
     } else {
       if (args < 1) return bad("tap-name NAME");
       const std::string name = restAfter(line, cmd);
-      eng::DisplayObject* o = topmostNamed(main_, name);
-      if (!o) return fail(number, "no visible object named \"" + name + "\"");
-      const eng::Rect b = o->bounds(nullptr);
-      x = b.x + b.width / 2, y = b.y + b.height / 2;
+      if (!centreOf(name)) return fail(number, "no visible object named \"" + printable(name) + "\"");
     }
-    touch(0, x, y);
-    touch(2, x, y);
+    touch(0, id, x, y);
+    touch(2, id, x, y);
   } else if (cmd == "drag" || cmd == "drag-name") {
     n = 10;
+    const std::string steps = ", N 1 to " + std::to_string(kMaxDragSteps) + ", " + idRange;
     if (cmd == "drag") {
-      if ((args != 4 && args != 5) || !toFloat(w[1], x) || !toFloat(w[2], y) || !toFloat(w[3], x2) ||
-          !toFloat(w[4], y2) || (args == 5 && !toInt(w[5], n)))
-        return bad("drag X1 Y1 X2 Y2 [N]");
+      if (args < 4 || args > 6 || !toCoordinate(w[1], x) || !toCoordinate(w[2], y) || !toCoordinate(w[3], x2) ||
+          !toCoordinate(w[4], y2) || (args >= 5 && (!toInt(w[5], n, kMaxDragSteps) || n == 0)) || !touchId(6))
+        return bad("drag X1 Y1 X2 Y2 [N [ID]]" + steps);
     } else {
-      if ((args != 3 && args != 4) || !toFloat(w[2], x2) || !toFloat(w[3], y2) || (args == 4 && !toInt(w[4], n)))
-        return bad("drag-name NAME X Y [N]");
-      eng::DisplayObject* o = topmostNamed(main_, w[1]);
-      if (!o) return fail(number, "no visible object named \"" + w[1] + "\"");
-      const eng::Rect b = o->bounds(nullptr);
-      x = b.x + b.width / 2, y = b.y + b.height / 2;
+      if (args < 3 || args > 5 || !toCoordinate(w[2], x2) || !toCoordinate(w[3], y2) ||
+          (args >= 4 && (!toInt(w[4], n, kMaxDragSteps) || n == 0)) || !touchId(5))
+        return bad("drag-name NAME X Y [N [ID]]" + steps);
+      if (!centreOf(w[1])) return fail(number, "no visible object named \"" + printable(w[1]) + "\"");
     }
-    touch(0, x, y);
-    for (int i = 1; i <= n; ++i) touch(1, x + (x2 - x) * i / n, y + (y2 - y) * i / n);
-    touch(2, x2, y2);
+    touch(0, id, x, y);
+    for (int i = 1; i <= n; ++i) touch(1, id, x + (x2 - x) * i / n, y + (y2 - y) * i / n);
+    touch(2, id, x2, y2);
   } else if (cmd == "until-screen") {
     // The rest of the line is the identifier (some have spaces); two minutes at the most.
     if (args < 1) return bad("until-screen ID");
-    const std::string id = restAfter(line, cmd);
+    const std::string want = restAfter(line, cmd);
     const int maxFrames = 120 * main_.frameRate();
-    for (int i = 0; main_.currentStateId() != id; ++i) {
-      if (i >= maxFrames || main_.quitRequested()) return fail(number, "screen \"" + id + "\" not reached");
+    for (int i = 0; main_.currentStateId() != want; ++i) {
+      if (i >= maxFrames || main_.quitRequested() || stopped_)
+        return fail(number, "screen \"" + printable(want) + "\" not reached");
       frames(1);
     }
   } else if (cmd == "dump") {
     if (args != 0) return bad("dump");
-    out_ << dump().dump() << std::endl;
+    out_ << showJson(dump()) << std::endl;
   } else if (cmd == "expect") {
     if (args < 2) return bad("expect PATH VALUE");
     const std::string path = w[1];
-    const std::string text = line.substr(line.find(path, line.find("expect") + 6) + path.size() + 1);
+    const std::string text = restAfter(line.substr(line.find(path, line.find("expect") + 6) + path.size()), "");
     json want = json::parse(text, nullptr, false);
     if (want.is_discarded()) want = text;  // a bare word is a string
     const json d = dump();
     const json* got = atPath(d, path);
     if (!got) return fail(number, "expect " + path + ": no such field");
-    if (!sameJson(*got, want)) return fail(number, "expect " + path + ": got " + got->dump() + ", want " + want.dump());
+    if (!sameJson(*got, want))
+      return fail(number, "expect " + path + ": got " + printable(showJson(*got)) + ", want " + printable(showJson(want)));
   } else if (cmd == "screenshot") {
     if (args != 1) return bad("screenshot FILE");
-    if (!hooks_.screenshot || !hooks_.screenshot(w[1])) return fail(number, "screenshot \"" + w[1] + "\" failed");
+    if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
+      return fail(number, "screenshot \"" + printable(w[1]) + "\" failed");
   } else if (cmd == "lose-context") {
     if (args != 0) return bad("lose-context");
     hooks_.loseContext();
   } else if (cmd == "resize") {
     int rw = 0, rh = 0;
-    if (args != 2 || !toInt(w[1], rw) || !toInt(w[2], rh) || rw == 0 || rh == 0) return bad("resize W H");
+    if (args != 2 || !toInt(w[1], rw, kMaxWindowSize) || !toInt(w[2], rh, kMaxWindowSize) || rw == 0 || rh == 0)
+      return bad("resize W H, each 1 to " + std::to_string(kMaxWindowSize));
+    if (!hooks_.resize) return fail(number, "resize works in headless runs only");
     hooks_.resize(rw, rh);
-  } else if (cmd == "background") {
-    main_.onDeactivate();
-  } else if (cmd == "foreground") {
-    main_.onActivate();
+  } else if (cmd == "background" || cmd == "foreground") {
+    if (args != 0) return bad(cmd);
+    if (cmd == "background") {
+      main_.onDeactivate();
+    } else {
+      main_.onActivate();
+    }
   } else {
     return bad("unknown command");
   }
