@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Main.h"
-#include "States/State_Load.h"
+#include "driver/CommandLine.h"
 #include "driver/ScriptDriver.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/audio/sound_backend.h"
@@ -27,100 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "usage: borquentival [options]\n"
-    "  --headless        no window, no audio device, the virtual clock, as fast as the machine goes\n"
-    "  --script FILE     run a script of commands (- reads standard input); headless unless --window\n"
-    "  --window          a window even with --script: the script drives the window game at real time\n"
-    "  --quit-after S    leave S seconds after the script has ended (or after the start, without one)\n"
-    "  --seed N          seed of the game's one random source\n"
-    "  --save-dir DIR    where the save store lives (default: the user's data directory)\n"
-    "  --app-dir DIR     the application directory with the asset folders, sounds and movies\n"
-    "  --fps N           the start-up frame rate (default 30)\n"
-    "  --help            this text\n";
-
-constexpr double kMaxQuitAfter = 24 * 3600;
-
-struct Args {
-  bool headless = false;
-  bool window = false;
-  std::string script;
-  std::uint64_t seed = 1;
-  bool seeded = false;
-  std::string saveDir, appDir;
-  int fps = 30;
-  double quitAfter = -1;  // seconds; negative: run on
-};
-
 // Every refusal is one line on standard error and exit status 1.
 int refuse(const std::string& what) {
   std::fprintf(stderr, "borquentival: %s\n", what.c_str());
   return 1;
-}
-
-bool parseNumber(const char* s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoll(s, &end, 10);
-  return errno == 0 && end && *end == '\0' && end != s && out >= lo && out <= hi;
-}
-
-bool parseSeconds(const char* s, double& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s, &end);
-  return errno == 0 && end && *end == '\0' && end != s && out >= 0 && out <= kMaxQuitAfter;
-}
-
-// 0 = go on, -1 = done (help shown), otherwise the exit status.
-int parse(int argc, char** argv, Args& a) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = ScriptDriver::printable(argv[i]);
-    const char* v = nullptr;
-    auto value = [&](const char*) {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return true;
-    };
-    auto missing = [&](const char* what) { return refuse(arg + " needs " + what + " (see --help)"); };
-    long long n = 0;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return -1;
-    } else if (arg == "--headless") {
-      a.headless = true;
-    } else if (arg == "--window") {
-      a.window = true;
-    } else if (arg == "--script") {
-      if (!value("a file")) return missing("a file");
-      a.script = v;
-    } else if (arg == "--quit-after") {
-      if (!value("seconds")) return missing("seconds");
-      if (!parseSeconds(v, a.quitAfter))
-        return refuse("--quit-after takes 0 to " + std::to_string(int(kMaxQuitAfter)) + " seconds, not \"" +
-                      ScriptDriver::printable(v) + "\"");
-    } else if (arg == "--seed") {
-      if (!value("a number")) return missing("a number");
-      if (!parseNumber(v, 0, 0x7fffffffffffffffLL, n)) return refuse("bad seed \"" + ScriptDriver::printable(v) + "\"");
-      a.seed = static_cast<std::uint64_t>(n);
-      a.seeded = true;
-    } else if (arg == "--save-dir") {
-      if (!value("a directory")) return missing("a directory");
-      a.saveDir = v;
-    } else if (arg == "--app-dir") {
-      if (!value("a directory")) return missing("a directory");
-      a.appDir = v;
-    } else if (arg == "--fps") {
-      if (!value("a number")) return missing("a number");
-      if (!parseNumber(v, 1, 240, n)) return refuse("--fps takes 1 to 240, not \"" + ScriptDriver::printable(v) + "\"");
-      a.fps = static_cast<int>(n);
-    } else {
-      return refuse("unknown option " + arg + " (see --help)");
-    }
-  }
-  if (a.window && a.headless) return refuse("--window and --headless exclude each other");
-  if (!a.script.empty() && !a.window) a.headless = true;
-  return 0;
 }
 
 // The build tree's application directory, else the installed one, else beside the binary.
@@ -135,31 +45,6 @@ std::string findAppDir(const char* argv0) {
     if (fs::is_directory(beside)) return beside.string();
   }
   return BORQ_BUILD_APP_DIR;
-}
-
-// Empty when the directory holds at least one of the load screen's folders, else why not:
-// without any of them the game would run blank.
-std::string appDirFault(const std::string& dir) {
-  std::error_code ec;
-  const std::string shown = "\"" + ScriptDriver::printable(dir) + "\"";
-  if (!fs::exists(dir, ec)) return "application directory " + shown + " does not exist";
-  if (!fs::is_directory(dir, ec)) return "application directory " + shown + " is not a folder";
-  for (const char* folder : State_Load::kFolders) {
-    if (fs::is_directory(fs::path(dir) / folder, ec)) return {};
-  }
-  return "application directory " + shown + " holds none of the asset folders (" + State_Load::kFolders[0] +
-         " and the others); see --app-dir";
-}
-
-// Empty when the script can be read as a stream, else why not.
-std::string scriptFault(const std::string& path) {
-  if (path == "-") return {};
-  std::error_code ec;
-  const std::string shown = "\"" + ScriptDriver::printable(path) + "\"";
-  const auto st = fs::status(path, ec);
-  if (!fs::exists(st)) return "script " + shown + " does not exist";
-  if (fs::is_directory(st)) return "script " + shown + " is a folder";
-  return {};
 }
 
 // Runs the window's frames at the game's own pace for `seconds` of real time, in short runs so
@@ -179,8 +64,13 @@ bool runWindowFor(eng::WindowHost& host, eng::Application& game, double seconds)
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args a;
-  if (const int r = parse(argc, argv, a)) return r < 0 ? 0 : r;
+  CommandLine a;
+  std::string error;
+  if (const int r = a.parse(argc, argv, error)) {
+    if (r > 0) return refuse(error);
+    std::fputs(CommandLine::kUsage, stdout);
+    return 0;
+  }
 
   eng::Random::shared().seed(a.seeded ? a.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
   if (a.appDir.empty()) a.appDir = findAppDir(argv[0]);

@@ -250,11 +250,11 @@ bool ScriptDriver::runCommand(const std::string& raw, int number) {
     if (args != 1 || !toInt(w[1], n, kMaxFrames)) return bad("frames N, N 0 to " + std::to_string(kMaxFrames));
     frames(n);
   } else if (cmd == "wait") {
-    double s = 0;
+    double s = -1;
     try {
       std::size_t used = 0;
-      s = args == 1 ? std::stod(w[1], &used) : -1;
-      if (used != w[1].size()) s = -1;
+      if (args == 1) s = std::stod(w[1], &used);
+      if (args == 1 && used != w[1].size()) s = -1;
     } catch (...) {
       s = -1;
     }
