@@ -372,21 +372,24 @@ json ScriptDriver::dump() {
   d["sounds"] = s ? json(s->drainPlayed()) : json::array();
   d["mute"] = s ? s->mute() : false;
   json objects = json::array();
-  // By name, for expect: the effective alpha of each visible named object (the topmost of a
-  // name wins) and the animation each visible named figure plays.
+  // By name, for expect: the effective alpha and the stage bounds of each visible named object
+  // (the topmost of a name wins) and the animation each visible named figure plays.
   json names = json::object();
+  json boxes = json::object();
   json figures = json::object();
   auto visit = [&](eng::DisplayObject* o, float alpha) {
     if (o->name.empty()) return;
     const eng::Rect b = o->bounds(nullptr);
     objects.push_back({{"name", o->name}, {"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height}, {"alpha", alpha}});
     names[o->name] = alpha;
+    boxes[o->name] = {{"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height}};
     if (auto* f = dynamic_cast<eng::Figure*>(o)) figures[o->name] = f->currentAnimation();
   };
   walk(&main_.stage(), 1, visit);
   walk(&main_.overlay(), 1, visit);
   d["objects"] = objects;
   d["names"] = names;
+  d["boxes"] = boxes;
   d["figures"] = figures;
   return d;
 }
