@@ -57,9 +57,9 @@ bool writePng(const std::string& path, const Snapshot& shot) {
   // device such as /dev/full must not pass for a written picture.
   std::vector<unsigned char> png;
   auto collect = [](void* to, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(to);
     auto* bytes = static_cast<unsigned char*>(data);
-    static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(), bytes,
-                                                          bytes + size);
+    out->insert(out->end(), bytes, bytes + size);
   };
   bool ok = !shot.empty() &&
             stbi_write_png_to_func(collect, &png, shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4);

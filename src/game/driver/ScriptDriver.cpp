@@ -322,7 +322,8 @@ bool ScriptDriver::runCommand(const std::string& raw, int number) {
       return fail(number, "expect " + path + ": got " + printable(showJson(*got)) + ", want " + printable(showJson(want)));
   } else if (cmd == "screenshot") {
     if (args != 1) return bad("screenshot FILE");
-    if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
+    if (!hooks_.screenshot) return fail(number, "screenshot works in headless runs only");
+    if (!hooks_.screenshot(w[1]))
       return fail(number, "screenshot \"" + printable(w[1]) + "\" failed");
   } else if (cmd == "lose-context") {
     if (args != 0) return bad("lose-context");
