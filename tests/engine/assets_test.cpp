@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -436,12 +438,14 @@ TEST_F(AssetManagerTest, BudgetSpreadsLoadingOverFrames) {
            {"at least one item even with no budget", {0, 0, 0}, false, 10},
            {"byte limit", {100, 1, 0}, false, 10},
            {"everything at once", {100, big, 0}, false, 1},
-           // The fake clock moves 5 ms per reading: two items fit in 8 ms.
+           // The fake clock moves 5 ms per reading: two items fit in 8 ms. Decoded on the loop's
+           // thread, so every item is ready when asked for.
            {"time limit", {100, big, 8 * eng::kNanosPerMilli}, true, 5},
        }) {
     auto assets = make();
     assets->enqueue("embed/many/");
     assets->setBudget(c.budget);
+    if (c.fakeClock) assets->setWorkerThreads(0);
     eng::Nanos t = 0;
     if (c.fakeClock) assets->setTimeSource([&t] { return t += 5 * eng::kNanosPerMilli; });
     const LoadRun run = runLoad(*assets);
@@ -671,6 +675,122 @@ TEST_F(AssetManagerTest, ProgressCallbackMayDestroyOrReuseTheRegistry) {
   EXPECT_EQ(second.back(), 1.0);
   EXPECT_TRUE(assets->hasTexture("BG"));
   EXPECT_TRUE(assets->hasTexture("p9"));
+}
+
+// Decoding on workers changes nothing a run can see: the same reports after the same advances,
+// the same items, the same lines in the same order, for every budget and number of workers.
+TEST_F(AssetManagerTest, WorkersTakeInTheSameItemsReportsAndLinesAsTheLoopThread) {
+  const fs::path app = dir_.path();
+  writeText(app / "embed/broken/notapng.png", "GIF89a nonsense");
+  writePng(app / "embed/broken/sheet.png", 4, 4);
+  writeText(app / "embed/broken/sheet.xml", "<TextureAtlas><SubTexture name=\"a\"/></TextureAtlas>");
+  writePng(app / "embed/broken/fine.png", 4, 4);
+  writePng(app / "embed/second/BG.png", 9, 9);  // a repeated key
+
+  struct Seen {
+    LoadRun run;
+    std::vector<std::string> lines, pictures, atlases;
+    std::vector<int> sizes;
+  };
+  auto load = [&](const eng::LoadBudget& budget, int workers) {
+    auto assets = make();
+    assets->setWorkerThreads(workers);
+    assets->setBudget(budget);
+    for (const char* f : {"embed/many", "embed/broken", "embed/background", "embed/UI", "embed/second"}) assets->enqueue(f);
+    Seen seen;
+    {
+      LogCapture log;
+      seen.run = runLoad(*assets);
+      seen.lines = log.lines;
+    }
+    seen.pictures = assets->getTextureNames();
+    seen.atlases = assets->getTextureAtlasNames();
+    for (const auto& key : seen.pictures) seen.sizes.push_back(assets->getTexture(key).root()->width);
+    return seen;
+  };
+  const std::size_t big = std::size_t{1} << 30;
+  for (const eng::LoadBudget& budget : {eng::LoadBudget{}, eng::LoadBudget{1, big, 0}, eng::LoadBudget{100, 300, 0}}) {
+    const Seen before = load(budget, 0);
+    expectWellFormedProgress(before.run);
+    ASSERT_EQ(before.lines.size(), 4u);  // two broken files, the orphan description, the repeated key
+    for (const int workers : {1, 2, 4, 4, 4}) {
+      const Seen now = load(budget, workers);
+      SCOPED_TRACE("budget of " + std::to_string(budget.maxItems) + " items, " + std::to_string(workers) + " workers");
+      EXPECT_EQ(now.run.reports, before.run.reports);
+      EXPECT_EQ(now.run.advances, before.run.advances);
+      EXPECT_EQ(now.lines, before.lines);
+      EXPECT_EQ(now.pictures, before.pictures);
+      EXPECT_EQ(now.atlases, before.atlases);
+      EXPECT_EQ(now.sizes, before.sizes);
+    }
+  }
+}
+
+// With a real-time clock a frame takes only what the workers have finished: it never waits, may
+// report nothing, and the reports still rise to exactly one.
+TEST_F(AssetManagerTest, TimedLoadTakesWhatIsReadyAndStillEndsAtOne) {
+  auto assets = make();
+  assets->setWorkerThreads(3);
+  eng::Nanos t = 0;
+  assets->setTimeSource([&t] { return t += eng::kNanosPerMilli; });
+  for (const char* f : {"embed/many", "embed/background", "embed/UI"}) assets->enqueue(f);
+  std::vector<double> reports;
+  LogCapture log;
+  ASSERT_TRUE(assets->loadQueue([&](double p) { reports.push_back(p); }));
+  int advances = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (assets->isLoading() && std::chrono::steady_clock::now() < deadline) {
+    assets->advance();
+    ++advances;
+    std::this_thread::yield();
+  }
+  ASSERT_FALSE(assets->isLoading());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), 1.0);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), 1.0), 1);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(std::adjacent_find(reports.begin(), reports.end()), reports.end()) << "strictly increasing";
+  EXPECT_LE(reports.size(), static_cast<std::size_t>(advances));
+  EXPECT_EQ(assets->getTextureNames().size(), 16u);
+  EXPECT_TRUE(assets->hasTextureAtlas("UI_sprites"));
+  EXPECT_EQ(log.lines.size(), 1u) << "only the orphan description";
+}
+
+// A registry dropped while its workers decode: at once, between frames, from a report, and while
+// a worker waits to be taken in. ASan and TSan watch the aftermath; the next registry loads.
+TEST_F(AssetManagerTest, DestroyedWhileWorkersDecodeIsSafe) {
+  // Pictures big enough that decoding takes a while, in noise that compresses badly.
+  std::mt19937 rng(3);
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::uint8_t> px(256 * 256 * 4);
+    for (auto& b : px) b = static_cast<std::uint8_t>(rng());
+    const fs::path p = dir_.path() / "embed/big" / ("n" + std::to_string(i) + ".png");
+    fs::create_directories(p.parent_path());
+    ASSERT_NE(stbi_write_png(p.string().c_str(), 256, 256, 4, px.data(), 256 * 4), 0);
+  }
+  enum class When { AfterQueue, AfterOneFrame, FromAReport, TimedWhileWaiting };
+  for (const When when : {When::AfterQueue, When::AfterOneFrame, When::FromAReport, When::TimedWhileWaiting}) {
+    std::unique_ptr<eng::AssetManager> assets = make();
+    assets->setWorkerThreads(4);
+    assets->setBudget({1, std::size_t{1} << 30, 0});
+    if (when == When::TimedWhileWaiting) assets->setTimeSource([] { return eng::Nanos{0}; });
+    assets->enqueue("embed/big");
+    int reports = 0;
+    ASSERT_TRUE(assets->loadQueue([&](double) {
+      ++reports;
+      if (when == When::FromAReport) assets.reset();
+    }));
+    if (when != When::AfterQueue) assets->advance();
+    if (when == When::FromAReport) {
+      EXPECT_FALSE(assets);
+      EXPECT_EQ(reports, 1);
+    }
+    assets.reset();
+  }
+  auto next = make();
+  next->enqueue("embed/big");
+  expectWellFormedProgress(runLoad(*next));
+  EXPECT_EQ(next->getTextureNames().size(), 12u);
 }
 
 TEST_F(AssetManagerTest, VerboseModeNamesEachItemAndNeverSaysMissing) {

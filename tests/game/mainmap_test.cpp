@@ -336,7 +336,7 @@ TEST_F(MainMapTest, RiverFillsTheMapsClearChannel) {
   ASSERT_TRUE(bg.valid());
   ASSERT_EQ(bg.root()->width, 800);
   ASSERT_EQ(bg.root()->height, 480);
-  const auto& px = bg.root()->pixels;
+  const std::vector<std::uint8_t> px = bg.root()->readPixels();  // decoded again: the GPU has them
   int clear = 0, uncovered = 0, notWater = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 800; ++x) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
 #include <optional>
 
 #include "engine/assets/files.h"
@@ -20,15 +23,53 @@ std::string lowerExtension(const fs::path& p) {
 }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A few decoders, leaving a core to the loop's thread.
+int defaultWorkers() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
 }  // namespace
 
+// The jobs of one load and their results. Jobs are fixed before the workers start; results and
+// the counters are guarded by the mutex. Workers take jobs in order, so the item the loop's
+// thread needs next is always among the first ones running.
+struct AssetManager::Decodes {
+  std::vector<Item> jobs;
+  bool mipmaps = false;
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::vector<std::optional<Decoded>> results;
+  std::size_t nextJob = 0;
+  bool cancelled = false;
+
+  void work() {
+    for (;;) {
+      std::size_t i;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (cancelled || nextJob >= jobs.size()) return;
+        i = nextJob++;
+      }
+      Decoded d = decode(jobs[i], mipmaps);
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        results[i] = std::move(d);
+      }
+      ready.notify_all();
+    }
+  }
+};
+
 AssetManager::AssetManager(double scaleFactor, bool mipmaps, bool verbose)
-    : scaleFactor_(scaleFactor), mipmaps_(mipmaps), verbose_(verbose) {
+    : scaleFactor_(scaleFactor), mipmaps_(mipmaps), verbose_(verbose), workerThreads_(defaultWorkers()) {
   if (!std::isfinite(scaleFactor_) || scaleFactor_ <= 0) {
     logLine("asset registry: scale factor " + std::to_string(scaleFactor) + " is not positive; using 1");
     scaleFactor_ = 1;
   }
 }
+
+AssetManager::~AssetManager() { stopWorkers(); }
 
 void AssetManager::note(const std::string& line) const {
   if (verbose_) logLine("assets: " + line);
@@ -49,6 +90,7 @@ bool AssetManager::loadQueue(ProgressFn onProgress) {
   for (const std::string& folder : folders) listFolder(folder);
   onProgress_ = std::move(onProgress);
   loading_ = true;
+  startWorkers();
   note("loading " + std::to_string(items_.size()) + " items from " + std::to_string(folders.size()) + " folders");
   return true;
 }
@@ -103,13 +145,70 @@ void AssetManager::listFolder(const std::string& folder) {
   }
 }
 
-std::size_t AssetManager::loadItem(const Item& item) {
-  const auto png = readFile(item.picture);
-  if (!png) return 0;
-  std::size_t bytes = png->size();
-  std::shared_ptr<TextureSource> src = decodePng(png->data(), png->size(), item.label);
-  if (!src) return bytes;
-  src->mipmaps = mipmaps_;
+void AssetManager::startWorkers() {
+  decodes_ = std::make_unique<Decodes>();
+  decodes_->jobs = items_;
+  decodes_->mipmaps = mipmaps_;
+  decodes_->results.resize(items_.size());
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(workerThreads_), items_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    try {
+      workers_.emplace_back([d = decodes_.get()] { d->work(); });
+    } catch (const std::system_error& e) {
+      // Fewer threads, or none: the loop's thread decodes what no worker takes.
+      logLine(std::string("asset registry: cannot start a decoding thread: ") + e.what());
+      break;
+    }
+  }
+}
+
+void AssetManager::stopWorkers() {
+  if (decodes_) {
+    const std::lock_guard<std::mutex> lock(decodes_->mutex);
+    decodes_->cancelled = true;
+  }
+  // A worker finishes the picture in its hands, then sees the flag.
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+  decodes_.reset();
+}
+
+AssetManager::Decoded AssetManager::decode(const Item& item, bool mipmaps) {
+  Decoded d;
+  const auto png = readFile(item.picture, d.error);
+  if (!png) return d;
+  d.bytes = png->size();
+  d.source = decodePng(png->data(), png->size(), item.label, &d.error);
+  if (!d.source) return d;
+  d.source->mipmaps = mipmaps;
+  d.source->setOrigin({item.picture, nullptr, 0});
+  return d;
+}
+
+bool AssetManager::take(std::size_t i, bool wait, Decoded& out) {
+  Decodes& d = *decodes_;
+  std::unique_lock<std::mutex> lock(d.mutex);
+  if (!d.results[i] && d.nextJob == i) {
+    // No worker has it (none running, or all busy): decode it here rather than wait.
+    ++d.nextJob;
+    lock.unlock();
+    out = decode(d.jobs[i], d.mipmaps);
+    return true;
+  }
+  if (!d.results[i]) {
+    if (!wait) return false;
+    d.ready.wait(lock, [&] { return d.results[i].has_value(); });
+  }
+  out = std::move(*d.results[i]);
+  d.results[i].reset();
+  return true;
+}
+
+std::size_t AssetManager::install(const Item& item, Decoded decoded) {
+  if (!decoded.error.empty()) logLine(decoded.error);
+  std::size_t bytes = decoded.bytes;
+  if (!decoded.source) return bytes;
+  const std::shared_ptr<TextureSource>& src = decoded.source;
   Texture texture(src);
 
   if (item.description.empty()) {
@@ -137,19 +236,29 @@ void AssetManager::advance() {
   if (!loading_) return;
   ++frames_;
   const Nanos start = now_ ? now_() : 0;
+  // With a time source the frame takes what is ready and never waits on a worker; without one
+  // it takes exactly the items a single-threaded loader would, for the same run every time.
+  const bool timed = static_cast<bool>(now_);
   int done = 0;
   std::size_t bytes = 0;
   while (next_ < items_.size()) {
-    bytes += loadItem(items_[next_]);
+    Decoded d;
+    if (!take(next_, !timed, d)) break;
+    bytes += install(items_[next_], std::move(d));
     ++next_;
     ++done;
-    if (done >= budget_.maxItems || bytes >= budget_.maxBytes) break;
-    if (now_ && now_() - start >= budget_.maxTime) break;
+    if (timed) {
+      if (now_() - start >= budget_.maxTime) break;
+    } else if (done >= budget_.maxItems || bytes >= budget_.maxBytes) {
+      break;
+    }
   }
+  if (done == 0 && next_ < items_.size()) return;  // nothing new this frame: no report
 
   // Reporting is the last step: the callback may start another load or destroy this registry.
   if (next_ >= items_.size()) {
     loading_ = false;
+    stopWorkers();
     note("loaded " + std::to_string(items_.size()) + " items in " + std::to_string(frames_) + " frames");
     const ProgressFn fn = std::move(onProgress_);
     onProgress_ = nullptr;

@@ -10,8 +10,8 @@
 
 namespace eng {
 namespace {
-void logCannotRead(const std::string& path, const std::string& why) {
-  logLine("cannot read file \"" + path + "\": " + why);
+std::string cannotRead(const std::string& path, const std::string& why) {
+  return "cannot read file \"" + path + "\": " + why;
 }
 
 struct FileCloser {
@@ -20,30 +20,38 @@ struct FileCloser {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+  std::string error;
+  auto out = readFile(path, error);
+  if (!out) logLine(error);
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string& error) {
+  auto fail = [&error](const std::string& p, const std::string& why) { error = cannotRead(p, why); };
   namespace fs = std::filesystem;
   if (path.empty() || path.find('\0') != std::string::npos) {
-    logCannotRead(path, "bad path");
+    fail(path, "bad path");
     return std::nullopt;
   }
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (ec || !fs::exists(st)) {
-    logCannotRead(path, "no such file");
+    fail(path, "no such file");
     return std::nullopt;
   }
   if (!fs::is_regular_file(st)) {
-    logCannotRead(path, "not a regular file");
+    fail(path, "not a regular file");
     return std::nullopt;
   }
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   if (!f) {
-    logCannotRead(path, std::strerror(errno));
+    fail(path, std::strerror(errno));
     return std::nullopt;
   }
   // The size is only a hint: read to the end, whatever the file does meanwhile.
   const std::uintmax_t hint = fs::file_size(path, ec);
   if (!ec && hint > kMaxReadFileSize) {
-    logCannotRead(path, "larger than " + std::to_string(kMaxReadFileSize) + " bytes");
+    fail(path, "larger than " + std::to_string(kMaxReadFileSize) + " bytes");
     return std::nullopt;
   }
   std::vector<std::uint8_t> out;
@@ -53,7 +61,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     const std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
     if (n > 0) {
       if (out.size() + n > kMaxReadFileSize) {
-        logCannotRead(path, "larger than " + std::to_string(kMaxReadFileSize) + " bytes");
+        fail(path, "larger than " + std::to_string(kMaxReadFileSize) + " bytes");
         return std::nullopt;
       }
       out.insert(out.end(), chunk, chunk + n);
@@ -61,7 +69,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     if (n < sizeof chunk) break;
   }
   if (std::ferror(f.get())) {
-    logCannotRead(path, "read error");
+    fail(path, "read error");
     return std::nullopt;
   }
   return out;

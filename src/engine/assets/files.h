@@ -15,6 +15,8 @@ constexpr std::size_t kMaxReadFileSize = std::size_t{256} << 20;
 // readable regular file (missing, a directory, unreadable) or exceeds kMaxReadFileSize.
 // An empty file gives an empty vector.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
+// The same without logging: on failure the line that readFile would log goes to `error`.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string& error);
 
 // `base` + "/" + `relative`, for names given relative to a directory (the application's).
 // Empty and dot components are dropped, so "embed/UI/" and "embed//UI" both name "base/embed/UI";

@@ -7,11 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/gl_window.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
 HeadlessHost::HeadlessHost(Application& app, int nativeWidth, int nativeHeight)
     : app_(app), nativeW_(nativeWidth), nativeH_(nativeHeight) {
+  keptDecodedPixels_ = setKeepDecodedPixels(false);
   app_.setHost(this);
   setViewport(0, 0, nativeW_, nativeH_);
   app_.onResize(nativeW_, nativeH_);
@@ -23,6 +25,7 @@ HeadlessHost::~HeadlessHost() {
   backend_.reset();
   window_.reset();
   if (app_.host() == this) app_.setHost(nullptr);
+  setKeepDecodedPixels(keptDecodedPixels_);
 }
 
 int HeadlessHost::runFrames(int frames) {

@@ -12,7 +12,8 @@ class GlWindow;
 
 // Runs an application without a window on a virtual clock: each frame advances it by exactly one
 // frame at the current rate, as fast as the machine goes. Logic needs no GL; a GPU context (SDL's
-// offscreen driver, GL through EGL) is made only when a screenshot is asked for.
+// offscreen driver, GL through EGL) is made only when a screenshot is asked for, so decoded
+// pictures keep no pixels: a screenshot decodes them again.
 class HeadlessHost : public Host {
  public:
   struct Viewport {
@@ -68,6 +69,7 @@ class HeadlessHost : public Host {
   std::unique_ptr<GlBackend> backend_;
   unsigned fbo_ = 0, colour_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
 };
 
 }  // namespace eng

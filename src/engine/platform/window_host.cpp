@@ -167,6 +167,13 @@ void WindowHost::renderFrame() {
   window_->swap();
 }
 
+std::function<Nanos()> WindowHost::wallClock() const {
+  return [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
 int WindowHost::run(int maxFrames) {
   using Clock = std::chrono::steady_clock;
   running_ = !quit_;

@@ -50,6 +50,7 @@ class WindowHost : public Host {
   void setViewport(int x, int y, int w, int h) override;
   void requestQuit() override { running_ = false; quit_ = true; }
   void loseContext() override;
+  std::function<Nanos()> wallClock() const override;
 
   int nativeWidth() const { return nativeW_; }
   int nativeHeight() const { return nativeH_; }

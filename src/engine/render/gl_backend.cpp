@@ -153,9 +153,14 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
   if (fresh || t.dirty || t.uploadedVersion != src.version) {
     t.uploadedVersion = src.version;
     const std::size_t need = static_cast<std::size_t>(std::max(src.width, 0)) * std::max(src.height, 0) * 4;
-    if (src.width <= 0 || src.height <= 0 || src.pixels.size() < need) {
-      // Logged once; the entry remembers the failure until the pixels are invalidated again.
-      if (!t.broken) logLine("texture \"" + src.label + "\" has no pixels to upload");
+    // A decoded picture whose pixels were dropped is decoded again from its file or bytes.
+    std::vector<std::uint8_t> reread;
+    if (src.pixels.size() < need && src.reloadable() && src.width > 0 && src.height > 0) reread = src.readPixels();
+    const std::vector<std::uint8_t>& px = reread.empty() ? src.pixels : reread;
+    if (src.width <= 0 || src.height <= 0 || px.size() < need) {
+      // Logged once (readPixels names its own failure); the entry remembers the failure until
+      // the pixels are invalidated again.
+      if (!t.broken && !src.reloadable()) logLine("texture \"" + src.label + "\" has no pixels to upload");
       t.broken = true;
       t.dirty = false;
       glBindTexture(GL_TEXTURE_2D, whiteTexture());
@@ -164,7 +169,8 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
     t.broken = false;
     if (!t.handle) glGenTextures(1, &t.handle);
     glBindTexture(GL_TEXTURE_2D, t.handle);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    src.dropPixels();  // the GPU holds them now; the origin makes them again after a lost context
     t.hasMipmaps = false;
     if (src.mipmaps) {
       if (npotFull_ || (isPowerOfTwo(src.width) && isPowerOfTwo(src.height))) {

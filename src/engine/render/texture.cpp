@@ -1,8 +1,10 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/core/log.h"
 
@@ -36,16 +38,21 @@ float Texture::v0() const { return root_ ? region_.y / root_->height : 0; }
 float Texture::u1() const { return root_ ? region_.right() / root_->width : 0; }
 float Texture::v1() const { return root_ ? region_.bottom() / root_->height : 0; }
 
-std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t size, const std::string& label) {
-  int w = 0, h = 0, n = 0;
+namespace {
+std::atomic<bool> keepDecoded{true};
+
+// Decoded, premultiplied RGBA; empty with the reason in `why` on failure.
+std::vector<std::uint8_t> decodeRgba(const std::uint8_t* data, std::size_t size, int& w, int& h, std::string& why) {
+  w = h = 0;
   if (!data || size == 0 || size > 0x7fffffff) {
-    logLine("cannot decode picture \"" + label + "\": no data");
-    return nullptr;
+    why = "no data";
+    return {};
   }
+  int n = 0;
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!px) {
-    logLine("cannot decode picture \"" + label + "\": " + stbi_failure_reason());
-    return nullptr;
+    why = stbi_failure_reason();
+    return {};
   }
   std::vector<std::uint8_t> pixels(px, px + static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(px);
@@ -56,19 +63,96 @@ std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t s
     pixels[i + 1] = static_cast<std::uint8_t>((pixels[i + 1] * a + 127) / 255);
     pixels[i + 2] = static_cast<std::uint8_t>((pixels[i + 2] * a + 127) / 255);
   }
+  return pixels;
+}
+
+// The whole file, quietly; empty optional when it cannot be read.
+std::optional<std::vector<std::uint8_t>> slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+}  // namespace
+
+bool setKeepDecodedPixels(bool keep) { return keepDecoded.exchange(keep); }
+bool keepDecodedPixels() { return keepDecoded.load(); }
+
+void TextureSource::setOrigin(Origin origin) {
+  origin_ = std::move(origin);
+  if (!keepDecodedPixels()) dropPixels();
+}
+
+void TextureSource::dropPixels() const {
+  if (reloadable()) std::vector<std::uint8_t>().swap(pixels);
+}
+
+std::vector<std::uint8_t> TextureSource::readPixels() const {
+  const std::size_t need = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
+  if (pixels.size() >= need || origin_.empty()) return pixels;
+  const std::string what = "picture \"" + label + "\" cannot be read again: ";
+  std::optional<std::vector<std::uint8_t>> file;
+  const std::uint8_t* data = origin_.data;
+  std::size_t size = origin_.size;
+  if (!data) {
+    file = slurp(origin_.path);
+    if (!file) {
+      logLine(what + "cannot open \"" + origin_.path + "\"");
+      return {};
+    }
+    data = file->data();
+    size = file->size();
+  }
+  int w = 0, h = 0;
+  std::string why;
+  std::vector<std::uint8_t> px = decodeRgba(data, size, w, h, why);
+  if (px.empty()) {
+    logLine(what + why);
+    return {};
+  }
+  if (w != width || h != height) {
+    logLine(what + "it is now " + std::to_string(w) + "x" + std::to_string(h) + ", was " + std::to_string(width) +
+            "x" + std::to_string(height));
+    return {};
+  }
+  return px;
+}
+
+std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t size, const std::string& label,
+                                         std::string* error) {
+  int w = 0, h = 0;
+  std::string why;
+  std::vector<std::uint8_t> pixels = decodeRgba(data, size, w, h, why);
+  if (pixels.empty()) {
+    const std::string line = "cannot decode picture \"" + label + "\": " + why;
+    if (error) {
+      *error = line;
+    } else {
+      logLine(line);
+    }
+    return nullptr;
+  }
   auto src = std::make_shared<TextureSource>(w, h, std::move(pixels));
   src->label = label;
   return src;
 }
 
+std::shared_ptr<TextureSource> decodeCompiledPng(const std::uint8_t* data, std::size_t size, const std::string& label) {
+  auto src = decodePng(data, size, label);
+  if (src) src->setOrigin({{}, data, size});
+  return src;
+}
+
 std::shared_ptr<TextureSource> loadPngFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto bytes = slurp(path);
+  if (!bytes) {
     logLine("cannot open picture file \"" + path + "\"");
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decodePng(bytes.data(), bytes.size(), path);
+  auto src = decodePng(bytes->data(), bytes->size(), path);
+  if (src) src->setOrigin({path, nullptr, 0});
+  return src;
 }
 
 }  // namespace eng

@@ -8,9 +8,24 @@
 
 namespace eng {
 
-// Pixels of one root texture, premultiplied RGBA8, kept on the CPU so that the GPU copy can be
-// rebuilt after a lost context. The backend uploads lazily and keys its GPU objects by `id`.
+// Pixels of one root texture, premultiplied RGBA8. The backend uploads lazily and keys its GPU
+// objects by `id`.
+//
+// Decoded pictures (decodePng with an origin: a file, or compiled-in bytes) hold their pixels
+// only until the first upload, or not at all where decoded pixels are not kept (a host that
+// draws only for the odd screenshot): the backend decodes them again from the origin when it
+// must upload again (a lost context). Width, height and what is built at decode time stay.
+// Sources built by hand (glyph pages, movie frames, tests) have no origin and keep their pixels.
 struct TextureSource : std::enable_shared_from_this<TextureSource> {
+  // Where a decoded picture's bytes can be read again: a file path, or bytes that live as long as
+  // the program (compiled-in). Neither set: no origin.
+  struct Origin {
+    std::string path;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    bool empty() const { return path.empty() && !data; }
+  };
+
   TextureSource(int w, int h, std::vector<std::uint8_t> premultipliedRgba);
   TextureSource(const TextureSource&) = delete;
   TextureSource& operator=(const TextureSource&) = delete;
@@ -18,14 +33,35 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   const std::uint64_t id;  // unique for the run, never reused
   const int width;
   const int height;
-  std::vector<std::uint8_t> pixels;  // width * height * 4, premultiplied
+  // width * height * 4, premultiplied. For a source with an origin it is only a cache of the
+  // decoded origin (mutable so that the backend can drop it after uploading); may be empty.
+  mutable std::vector<std::uint8_t> pixels;
   bool mipmaps = false;
   bool repeat = false;  // wrap-around sampling (tiled textures)
   bool smoothing = true;
   std::string label;  // for logs and contact sheets
   // Bumped by whoever rewrites `pixels` in place (movie frames); the backend uploads again.
   std::uint64_t version = 0;
+
+  // Makes the pixels a cache of `origin`; drops them at once when decoded pixels are not kept.
+  void setOrigin(Origin origin);
+  const Origin& origin() const { return origin_; }
+  // Whether the pixels may be dropped and decoded again: an origin, and never rewritten in place.
+  bool reloadable() const { return !origin_.empty() && version == 0; }
+  // Frees the pixels of a reloadable source (after an upload); nothing for the others.
+  void dropPixels() const;
+  // The pixels: the held ones, or decoded again from the origin. Empty, with one logged line
+  // naming the picture, when the origin can no longer be read or decodes to another size.
+  std::vector<std::uint8_t> readPixels() const;
+
+ private:
+  Origin origin_;
 };
+
+// Whether decoded pictures keep their pixels until their first upload (the default: a host that
+// draws every frame uploads them soon) or drop them at once. Returns the previous setting.
+bool setKeepDecodedPixels(bool keep);
+bool keepDecodedPixels();
 
 // A texture: a region of a root source, with an optional frame that pads it to a larger logical
 // size (atlas frame offsets). Cheap to copy.
@@ -63,7 +99,12 @@ class Texture {
 };
 
 // Decodes a PNG from memory or a file into a texture source; null and one logged line on failure.
-std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t size, const std::string& label);
+// With `error` set, nothing is logged: the line goes there instead (for worker threads).
+// decodePng gives no origin: its caller sets one when the bytes can be read again.
+std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t size, const std::string& label,
+                                         std::string* error = nullptr);
+// A picture compiled into the program: `data` must live as long as the program.
+std::shared_ptr<TextureSource> decodeCompiledPng(const std::uint8_t* data, std::size_t size, const std::string& label);
 std::shared_ptr<TextureSource> loadPngFile(const std::string& path);
 
 }  // namespace eng

@@ -25,6 +25,9 @@ class Host {
   // Drops the GPU context and creates it again; the application hears contextCreated.
   virtual void loseContext() = 0;
   virtual bool debugBuild() const { return false; }
+  // A monotonic real-time clock in nanoseconds, for work spread over frames by real time (asset
+  // loading); empty when the host runs on virtual time and must stay deterministic.
+  virtual std::function<Nanos()> wallClock() const { return {}; }
 };
 
 enum class InputKind { Down, Move, Up };

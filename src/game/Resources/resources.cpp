@@ -10,7 +10,7 @@ eng::Texture resources::texture(const std::string& key) {
     eng::logMissing("picture", key);
     return {};
   }
-  auto src = eng::decodePng(blob.data, blob.size, key);
+  auto src = eng::decodeCompiledPng(blob.data, blob.size, key);
   return src ? eng::Texture(src) : eng::Texture();
 }
 

@@ -33,6 +33,7 @@ State_Load::State_Load(Main& main) : mainClass(&main) {
 
   GameData::assets = std::make_shared<eng::AssetManager>(1.0, false, main.host() && main.host()->debugBuild());
   GameData::assets->setAppDir(main.options().appDir);
+  if (main.host()) GameData::assets->setTimeSource(main.host()->wallClock());
   for (const char* folder : kFolders) GameData::assets->enqueue(folder);
   GameData::isLoad = false;
   pump_ = std::make_unique<Pump>(*this, GameData::assets);
