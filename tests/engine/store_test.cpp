@@ -557,3 +557,74 @@ TEST_F(StoreTest, KilledMidFlushLeavesTheOldOrTheNewStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two processes share one store folder, each starting (opening) and flushing over and over, as two
+// copies of the game would: no flush of either ever fails, and the file is always one whole store
+// written by one of them.
+TEST_F(StoreTest, TwoProcessesOnOneFolderNeverFailEachOther) {
+  constexpr int kRounds = 300;
+  constexpr std::size_t kListSize = 200;
+  const auto writer = [this](int who) {
+    int failed = 0;
+    for (int i = 1; i <= kRounds; ++i) {
+      auto s = SharedObject::open(dir, "toviraData");  // each round a start: stale temporaries are cleared
+      s->setInt("who", who);
+      s->setInt("round", i);
+      s->setIntList("list", std::vector<std::int64_t>(kListSize, who * 100000 + i));
+      if (!s->flush()) ++failed;
+    }
+    return failed;
+  };
+  pid_t pids[2];
+  for (int who = 0; who < 2; ++who) {
+    pids[who] = ::fork();
+    ASSERT_GE(pids[who], 0);
+    if (pids[who] == 0) {
+      LogCapture quiet;
+      ::_exit(std::min(writer(who + 1), 100));
+    }
+  }
+  int reads = 0, running = 2;
+  int status[2] = {0, 0};
+  bool done[2] = {false, false};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+    const std::string text = readAll(dir + "/toviraData.json");
+    if (!text.empty()) {
+      ++reads;
+      const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << "a broken store was seen at read " << reads;
+      const std::int64_t who = j.at("who").get<std::int64_t>(), round = j.at("round").get<std::int64_t>();
+      const auto list = j.at("list").get<std::vector<std::int64_t>>();
+      ASSERT_EQ(list.size(), kListSize);
+      ASSERT_TRUE(std::all_of(list.begin(), list.end(), [&](std::int64_t v) { return v == who * 100000 + round; }))
+          << "a store mixed from two flushes";
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (!done[k] && ::waitpid(pids[k], &status[k], WNOHANG) == pids[k]) {
+        done[k] = true;
+        --running;
+      }
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!done[k]) {
+      ::kill(pids[k], SIGKILL);
+      ::waitpid(pids[k], &status[k], 0);
+    }
+    ASSERT_TRUE(done[k]) << "writer " << k + 1 << " did not finish in time";
+    ASSERT_TRUE(WIFEXITED(status[k]));
+    EXPECT_EQ(WEXITSTATUS(status[k]), 0) << "failed flushes of writer " << k + 1;
+  }
+  EXPECT_GT(reads, 0);
+  // The last flush won, whole; nothing is left behind.
+  LogCapture log;
+  auto s = SharedObject::open(dir, "toviraData");
+  EXPECT_EQ(s->getInt("round"), kRounds);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(files(), std::vector<std::string>{"toviraData.json"});
+}
+
+}  // namespace
