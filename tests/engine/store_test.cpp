@@ -194,7 +194,7 @@ TEST_F(StoreTest, ValuesOfEveryJsonTypeAreKeptAsWritten) {
       {"mixed", "[1, \"x\", true, 2.5]"},
       {"deep", deep},
   };
-  std::string text = "{\"kept\": 1";
+  std::string text = "\xEF\xBB\xBF{\"kept\": 1";  // after a byte-order mark, as some editors save
   for (const auto& [k, v] : raw) text += ",\n  \"" + k + "\":   " + v;
   text += "}";
   std::ofstream(dir + "/s.json", std::ios::binary) << text;

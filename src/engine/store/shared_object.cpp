@@ -538,7 +538,9 @@ std::unique_ptr<SharedObject> SharedObject::open(const std::string& directory, s
     ::close(fd);
   }
   if (why.empty()) {
-    if (auto members = splitObject(text, why)) {
+    // An editor may have put a byte-order mark in front; the JSON after it is what counts.
+    const std::size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (auto members = splitObject(std::string_view(text).substr(skip), why)) {
       for (auto& [k, v] : *members) so->values_[k] = std::move(v);  // a repeated key: the last one counts
       so->opened_ = Opened::Read;
       so->original_ = std::move(text);
