@@ -371,7 +371,8 @@ TEST_F(StoreTest, NamesAsideAreNeverTaken) {
   for (int n = 2; n <= 1000; ++n) ASSERT_EQ(readAll(dir + "/s.json.corrupt-" + std::to_string(n)), std::to_string(n));
   std::vector<std::string> stamped;
   for (const std::string& f : files()) {
-    if (f.rfind("s.json.corrupt-2", 0) == 0 && f.size() > std::string("s.json.corrupt-2000").size()) stamped.push_back(f);
+    const bool numbered = f.size() <= std::string("s.json.corrupt-1000").size();
+    if (f.rfind("s.json.corrupt-2", 0) == 0 && !numbered) stamped.push_back(f);
   }
   ASSERT_EQ(stamped.size(), 2u);
   std::vector<std::string> contents = {readAll(dir + "/" + stamped[0]), readAll(dir + "/" + stamped[1])};

@@ -179,7 +179,8 @@ TEST_F(GameDataTest, HostileStoresCostOnlyTheOddValue) {
       {"lastGame \"3\"", {{"lastGame", "\"3\""}}, 3, "kamar_state", 3, baseScores, "", false},
       {"lastGame 3000000000", {{"lastGame", "3000000000"}}, 3, "kamar_state", 7, baseScores, "lastGame", false},
       {"lastGame 4.5", {{"lastGame", "4.5"}}, 3, "kamar_state", 0, baseScores, "lastGame", true},
-      {"score 800.5", {{"scoreArr", "[800.5, 2, 3, 4, 5, 6, 7]"}}, 3, "kamar_state", 2, {0, 2, 3, 4, 5, 6, 7}, "scoreArr", true},
+      {"score 800.5", {{"scoreArr", "[800.5, 2, 3, 4, 5, 6, 7]"}}, 3, "kamar_state", 2, {0, 2, 3, 4, 5, 6, 7},
+       "scoreArr", true},
       {"game 2 at 3000000000", {{"scoreArr", "[1, 3000000000, 3, 4, 5, 6, 7]"}}, 3, "kamar_state", 2,
        {1, INT32_MAX, 3, 4, 5, 6, 7}, "scoreArr", false},
       {"odd entries of other games", {{"scoreArr", "[1, true, \"40\", null, -5, 2147483648, -3000000000]"}}, 3,
@@ -259,7 +260,9 @@ TEST_F(GameDataTest, HostileStoresCostOnlyTheOddValue) {
     if (before.is_array()) {
       ASSERT_EQ(after.size(), before.size());
       EXPECT_EQ(after[0], 100);
-      for (std::size_t i = 1; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "game " << i + 1 << " as stored";
+      for (std::size_t i = 1; i < before.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]) << "game " << i + 1 << " as stored";
+      }
     } else {
       EXPECT_EQ(after, nlohmann::json::parse("[100, 0, 0, 0, 0, 0, 0]"));
     }
@@ -325,7 +328,8 @@ TEST_F(GameDataTest, AStoreThatCannotBeReadLeavesTheGamePlayingInMemory) {
 // A flush that failed leaves the game in memory newer than the file: a later load (after a lost
 // GPU context) keeps it, and saves it once the folder can be written again.
 TEST_F(GameDataTest, AfterAFailedFlushTheGameInMemoryStaysTheTruth) {
-  writeStore(R"({"currentProgress": 2, "lastState": "kamar_state", "lastGame": 2, "scoreArr": [10, 20, 0, 0, 0, 0, 0]})");
+  writeStore(R"({"currentProgress": 2, "lastState": "kamar_state", "lastGame": 2,
+                 "scoreArr": [10, 20, 0, 0, 0, 0, 0]})");
   GameData::LoadData();
   const fs::path away = dir_.string() + "-away";
   fs::rename(dir_, away);

@@ -453,7 +453,8 @@ std::unique_ptr<SharedObject> SharedObject::open(const std::string& directory, s
   so->name_ = std::string(name);
   if (!validName(name)) {
     so->opened_ = Opened::Refused;
-    logLine("refused store name " + inQuotes(oneLine(name, 120)) + ": it must be a plain file name; the store will not be saved");
+    logLine("refused store name " + inQuotes(oneLine(name, 120)) +
+            ": it must be a plain file name; the store will not be saved");
     return so;
   }
   const std::string dir = directory.empty() ? std::string(".") : directory;

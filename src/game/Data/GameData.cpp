@@ -108,8 +108,8 @@ Read readScores(const eng::SharedObject& s) {
     if (e && !e->clamped && e->value == v) continue;
     odd.scores.insert(i);
     if (++listed <= 7) {
-      what += (listed > 1 ? ", " : "") + std::string("game ") + std::to_string(i + 1) + " reads as " + std::to_string(v) +
-              (e ? " (beyond the score range)" : " (not a whole number)");
+      what += (listed > 1 ? ", " : "") + std::string("game ") + std::to_string(i + 1) + " reads as " +
+              std::to_string(v) + (e ? " (beyond the score range)" : " (not a whole number)");
     }
   }
   if (listed == 0) return Read::Ok;
