@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "States/State_Menu.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/skeleton/animation_clock.h"
 #include "engine/skeleton/figure.h"
 #include "engine/store/shared_object.h"
+#include "../engine/log_capture.h"
+#include "engine/core/weak.h"
 #include "game_fixture.h"
 #include "utility/AssetLookup.h"
 
@@ -318,8 +321,9 @@ TEST_F(MenuTest, ContinueHandsOverToTheLastWorldScreenAfterFourSecondsAndStopsTh
 // request names the screen. Once it has handed over, the menu does nothing more.
 TEST_F(MenuTest, OneHandOverHoweverOftenTheButtonsAreTapped) {
   GameData::SaveProgress(1);
-  GameData::SaveLastState(Main::STATE_POPUP);  // names no screen, so the menu stays up after
+  GameData::SaveLastState(Main::STATE_KAMAR);
   State_Menu* m = open();
+  eng::WeakRef<eng::DisplayObject> menu(m);
   runTo(6.2);
   const double tapped = now();
   press(m->_btnLanjut);
@@ -328,16 +332,51 @@ TEST_F(MenuTest, OneHandOverHoweverOftenTheButtonsAreTapped) {
   press(m->_btnLanjut);
   runTo(tapped + 3.9);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_MENU);
+  const int built = game_->screensBuilt();
   ASSERT_GE(framesUntilHandOver(10), 0);
-  EXPECT_EQ(game_->lastRequest(), Main::STATE_POPUP);
-  ASSERT_EQ(game_->state(), m);
-  played();
-  for (eng::DisplayObject* b : std::initializer_list<eng::DisplayObject*>{m->_btnLanjut, m->_btnStart, m->_btnExit}) {
-    press(b);
-  }
+  EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
   frames(200);
-  EXPECT_TRUE(played().empty()) << "no button reacts any more";
+  EXPECT_EQ(game_->screensBuilt(), built + 1) << "one hand-over";
+  EXPECT_FALSE(menu) << "the menu is gone";
   EXPECT_FALSE(game_->quitRequested());
+}
+
+// A last screen that names no world screen (saved by another version, or edited by hand) would
+// fly the buttons out toward nothing: Continue then starts at the introduction.
+TEST_F(MenuTest, ContinueNeverFliesOutTowardAnIdentifierThatNamesNoWorldScreen) {
+  struct Case {
+    const char* what;
+    std::string stored;  // lastState as the store file holds it; empty: set in memory only
+    std::string inMemory;
+  };
+  const Case cases[] = {
+      {"stored leaderboard", "\"leaderboard\"", ""},
+      {"stored mini-game", "\"Berwudhu\"", ""},
+      {"in memory, no screen", "", "popup"},
+      {"in memory, empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.stored.empty()) {
+      std::ofstream(dir_ / "save" / "toviraData.json")
+          << R"({"currentProgress": 4, "lastGame": 3, "scoreArr": [1,2,3,0,0,0,0], "lastState": )" << c.stored << "}";
+      GameData::LoadData();
+      EXPECT_EQ(GameData::currentProgress, 4);
+      EXPECT_EQ(GameData::lastState, Main::STATE_INTRO);
+    } else {
+      GameData::lastState = c.inMemory;
+    }
+    State_Menu* m = open();
+    runTo(6.2);
+    LogCapture log;
+    press(m->_btnLanjut);
+    EXPECT_TRUE(m->flyingOut());
+    EXPECT_EQ(m->flyOutTarget(), Main::STATE_INTRO);
+    EXPECT_EQ(log.containing("names no world screen"), c.stored.empty() ? 1u : 0u);
+    ASSERT_GE(framesUntilHandOver(), 0);
+    EXPECT_EQ(game_->lastRequest(), Main::STATE_INTRO);
+    frames(2);
+  }
 }
 
 TEST_F(MenuTest, MusicButtonsSwitchTheMasterMute) {

@@ -1,6 +1,13 @@
 #include "Data/GameData.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <iterator>
+#include <set>
+
 #include "engine/assets/asset_manager.h"
+#include "engine/core/log.h"
 #include "engine/store/shared_object.h"
 
 std::uint32_t GameData::CURSTAGEWIDTH = 0;
@@ -21,52 +28,178 @@ constexpr const char* kLastState = "lastState";
 constexpr const char* kLastGame = "lastGame";
 constexpr const char* kScores = "scoreArr";
 constexpr const char* kFirstState = "intro_state";
+constexpr std::int64_t kLastStage = GameData::STATE_CLEANSTREET;
+constexpr std::int64_t kLastGameNumber = GameData::GAME_CLEANSTREET;
+constexpr std::size_t kGames = 7;
+
+// What LoadData could not use as stored. Before a flush first replaces one of them, the file as
+// it was is copied aside, so nothing a person might want back is lost.
+struct Odd {
+  bool progress = false, lastState = false, lastGame = false, scoreList = false;
+  std::set<std::size_t> scores;
+};
+Odd odd;
 
 std::vector<std::int64_t> widen(const std::vector<std::int32_t>& v) { return {v.begin(), v.end()}; }
 
 void openStore() { GameData::toviraSave = eng::SharedObject::open(GameData::saveDir, GameData::STORE_NAME); }
+
+std::string label(const char* key) { return std::string("store \"toviraData\": \"") + key + "\" "; }
+
+// A log line shows at most this much of a stored value.
+constexpr std::size_t kShown = 60;
+
+std::string shown(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (s.size() > kShown) out += "... (" + std::to_string(s.size()) + " bytes)";
+  return "\"" + out + "\"";
+}
+
+enum class Read { Absent, Ok, Odd };
+
+// Reads a whole number into lo..hi; `out` holds the default and keeps it for an odd value.
+Read readWhole(const eng::SharedObject& s, const char* key, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (s.holdsNothing(key)) return Read::Absent;
+  const auto w = s.getWhole(key);
+  if (!w) {
+    eng::logLine(label(key) + "holds " + s.describe(key, kShown) + ", not a whole number; it reads as " +
+                 std::to_string(out));
+    return Read::Odd;
+  }
+  if (w->clamped || w->value < lo || w->value > hi) {
+    out = std::clamp(w->value, lo, hi);
+    eng::logLine(label(key) + "holds " + s.describe(key, kShown) + ", beyond " + std::to_string(lo) + " to " +
+                 std::to_string(hi) + "; it reads as " + std::to_string(out));
+    return Read::Odd;
+  }
+  out = w->value;
+  return Read::Ok;
+}
+
+// Reads the best scores, entry by entry: an entry that is no whole number reads as 0, one beyond
+// the score range as the nearer end; the rest as stored.
+Read readScores(const eng::SharedObject& s) {
+  if (s.holdsNothing(kScores)) return Read::Absent;
+  const auto list = s.getWholeList(kScores);
+  if (!list) {
+    eng::logLine(label(kScores) + "holds " + s.describe(kScores, kShown) +
+                 ", not a list of whole numbers; it reads as seven zeros");
+    GameData::scoreArr.assign(kGames, 0);
+    return Read::Odd;
+  }
+  GameData::scoreArr.assign(list->size(), 0);
+  std::string what;
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const auto& e = (*list)[i];
+    std::int64_t v = 0;
+    if (e) v = std::clamp<std::int64_t>(e->value, INT32_MIN, INT32_MAX);
+    GameData::scoreArr[i] = static_cast<std::int32_t>(v);
+    if (e && !e->clamped && e->value == v) continue;
+    odd.scores.insert(i);
+    if (++listed <= 7) {
+      what += (listed > 1 ? ", " : "") + std::string("game ") + std::to_string(i + 1) + " reads as " +
+              std::to_string(v) + (e ? " (beyond the score range)" : " (not a whole number)");
+    }
+  }
+  if (listed == 0) return Read::Ok;
+  if (listed > 7) what += " and " + std::to_string(listed - 7) + " more";
+  eng::logLine(label(kScores) + "holds " + s.describe(kScores, kShown) + ": " + what);
+  return Read::Odd;
+}
+
+// Called before a write that replaces what LoadData could not use.
+void keepBeforeReplacing(bool replacesOdd) {
+  if (replacesOdd && GameData::toviraSave->keepCopyOfOriginal()) odd = {};
+}
+
+bool anyOdd() { return odd.progress || odd.lastState || odd.lastGame || odd.scoreList || !odd.scores.empty(); }
 }  // namespace
 
 void GameData::LoadData() {
-  openStore();
-  eng::SharedObject& s = *toviraSave;
-  // Each missing key gets its default and its own flush.
-  if (auto v = s.getInt(kProgress)) {
-    currentProgress = static_cast<std::int32_t>(*v);
-  } else {
-    currentProgress = 0;
-    s.setInt(kProgress, currentProgress);
-    s.flush();
+  // After a failed flush the record in memory is newer than the file: it stays the truth.
+  if (toviraSave && toviraSave->unsaved()) {
+    eng::logLine("store \"toviraData\" holds progress that is not on disk yet; the game in memory is kept");
+    toviraSave->flush();
+    return;
   }
-  if (auto v = s.getString(kLastState)) {
-    lastState = *v;
-  } else {
-    lastState = kFirstState;
+  openStore();
+  odd = {};
+  eng::SharedObject& s = *toviraSave;
+  // Each key is read on its own; each missing one gets its default and its own flush.
+  std::int64_t progress = 0;
+  switch (readWhole(s, kProgress, 0, kLastStage, progress)) {
+    case Read::Absent:
+      s.setInt(kProgress, 0);
+      s.flush();
+      break;
+    case Read::Odd:
+      odd.progress = true;
+      break;
+    case Read::Ok:
+      break;
+  }
+  currentProgress = static_cast<std::int32_t>(progress);
+
+  lastState = kFirstState;
+  if (s.holdsNothing(kLastState)) {
     s.setString(kLastState, lastState);
     s.flush();
-  }
-  if (auto v = s.getInt(kLastGame)) {
-    lastGame = static_cast<std::uint32_t>(*v);
+  } else if (auto v = s.getString(kLastState); v && resumableState(*v)) {
+    lastState = *v;
   } else {
-    lastGame = 0;
-    s.setInt(kLastGame, lastGame);
-    s.flush();
+    odd.lastState = true;
+    eng::logLine(label(kLastState) + "holds " + (v ? shown(*v) : s.describe(kLastState, kShown)) +
+                 ", which names no world screen; it reads as \"" + kFirstState + "\"");
   }
-  if (auto v = s.getIntList(kScores)) {
-    scoreArr.assign(v->begin(), v->end());
-  } else {
-    scoreArr.assign(7, 0);
-    s.setIntList(kScores, widen(scoreArr));
-    s.flush();
+
+  std::int64_t game = 0;
+  switch (readWhole(s, kLastGame, 0, kLastGameNumber, game)) {
+    case Read::Absent:
+      s.setInt(kLastGame, 0);
+      s.flush();
+      break;
+    case Read::Odd:
+      odd.lastGame = true;
+      break;
+    case Read::Ok:
+      break;
+  }
+  lastGame = static_cast<std::uint32_t>(game);
+
+  switch (readScores(s)) {
+    case Read::Absent:
+      scoreArr.assign(kGames, 0);
+      s.setIntList(kScores, widen(scoreArr));
+      s.flush();
+      break;
+    case Read::Odd:
+      odd.scoreList = odd.scores.empty();
+      break;
+    case Read::Ok:
+      break;
   }
 }
 
 void GameData::clearData() {
+  const bool replacesOdd = anyOdd();
   openStore();
   currentProgress = 0;
   lastState = kFirstState;
   lastGame = 0;
-  scoreArr.assign(7, 0);
+  scoreArr.assign(kGames, 0);
+  keepBeforeReplacing(replacesOdd);
+  odd = {};
   eng::SharedObject& s = *toviraSave;
   s.setInt(kProgress, currentProgress);
   s.setString(kLastState, lastState);
@@ -77,25 +210,43 @@ void GameData::clearData() {
 
 void GameData::SaveScore(std::int32_t game, std::int32_t score) {
   if (!toviraSave) return;
+  eng::SharedObject& s = *toviraSave;
   // A stored list shorter than the game number grows with zeros, so the score has its slot and
   // nothing reads or writes outside the list.
   if (game >= 1) {
     const auto index = static_cast<std::size_t>(game - 1);
     if (scoreArr.size() <= index) scoreArr.resize(index + 1, 0);
-    if (score >= scoreArr[index]) scoreArr[index] = score;
+    if (score >= scoreArr[index]) {
+      scoreArr[index] = score;
+      // Only this game's entry changes on disk: the others stay as stored, and so does this one
+      // when it already holds as much (a stored value beyond the score range is never lowered).
+      const auto stored = s.getWholeList(kScores);
+      if (!stored) {
+        keepBeforeReplacing(odd.scoreList);
+        s.setIntList(kScores, widen(scoreArr));
+      } else if (index >= stored->size() || !(*stored)[index] || (*stored)[index]->value < score) {
+        keepBeforeReplacing(odd.scores.count(index) > 0);
+        s.setListElement(kScores, index, score);
+      }
+    }
   }
-  toviraSave->setIntList(kScores, widen(scoreArr));
+  if (!s.getWholeList(kScores)) {
+    keepBeforeReplacing(odd.scoreList);
+    s.setIntList(kScores, widen(scoreArr));
+  }
   if (game > 0 && lastGame < static_cast<std::uint32_t>(game)) {
     lastGame = static_cast<std::uint32_t>(game);
-    toviraSave->setInt(kLastGame, lastGame);
+    keepBeforeReplacing(odd.lastGame);
+    s.setInt(kLastGame, lastGame);
   }
-  toviraSave->flush();
+  s.flush();
 }
 
 void GameData::SaveProgress(std::int32_t stage) {
   if (!toviraSave) return;
   if (stage >= currentProgress) {
     currentProgress = stage;
+    keepBeforeReplacing(odd.progress);
     toviraSave->setInt(kProgress, currentProgress);
     toviraSave->flush();
   }
@@ -104,8 +255,28 @@ void GameData::SaveProgress(std::int32_t stage) {
 void GameData::SaveLastState(const std::string& state) {
   if (!toviraSave) return;
   lastState = state;
+  keepBeforeReplacing(odd.lastState);
   toviraSave->setString(kLastState, lastState);
   toviraSave->flush();
+}
+
+bool GameData::resumableState(const std::string& id) {
+  static const char* const kResumable[] = {kFirstState, "kamar_state", "mainmap_state", "masjid_state",
+                                           "Rumah_Tovira_state"};
+  return std::any_of(std::begin(kResumable), std::end(kResumable), [&](const char* r) { return id == r; });
+}
+
+std::string GameData::resumeTarget() {
+  if (resumableState(lastState)) return lastState;
+  eng::logLine("last screen " + shown(lastState) + " names no world screen; continuing at \"" + kFirstState + "\"");
+  return kFirstState;
+}
+
+std::int32_t GameData::storedProgress() {
+  if (!toviraSave) return currentProgress;
+  const auto w = toviraSave->getWhole(kProgress);
+  if (!w) return 0;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(w->value, 0, kLastStage));
 }
 
 std::int32_t GameData::bestScore(std::uint32_t game) {
@@ -123,4 +294,5 @@ void GameData::resetForTests() {
   lastGame = 0;
   scoreArr.clear();
   toviraSave.reset();
+  odd = {};
 }

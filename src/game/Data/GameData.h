@@ -63,6 +63,14 @@ class GameData {
   // The best score of a game, 0 when the stored list does not reach it.
   static std::int32_t bestScore(std::uint32_t game);
 
+  // Whether `id` may stand in the store as lastState: a world screen or the start, "intro_state".
+  static bool resumableState(const std::string& id);
+  // Where Continue leads: lastState when it is resumable, otherwise "intro_state" (logged).
+  static std::string resumeTarget();
+  // The progress stage held in the save store, read as LoadData reads it; the field when no store
+  // is open.
+  static std::int32_t storedProgress();
+
   // Where the store's file lives (set by the binary before the first load; tests point it at a
   // temporary directory).
   static std::string saveDir;

@@ -7,7 +7,6 @@
 #include "engine/skeleton/animation_clock.h"
 #include "engine/skeleton/figure.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "engine/store/shared_object.h"
 #include "utility/AssetLookup.h"
 #include "utility/Util.h"
 
@@ -139,13 +138,6 @@ void State_Menu::AnimateInContent() {
   juggler().tween(_btnExit, 0.5).delay(5.5).to(Prop::Y, 0.85f * h).onComplete([this] { buttonsReact_ = true; });
 }
 
-std::int32_t State_Menu::storedProgress() {
-  if (GameData::toviraSave) {
-    if (auto v = GameData::toviraSave->getInt("currentProgress")) return static_cast<std::int32_t>(*v);
-  }
-  return GameData::currentProgress;
-}
-
 void State_Menu::btnHandler(eng::TouchEvent& e) {
   if (handedOver_) return;
   eng::DisplayObject* b = e.currentTarget();
@@ -154,7 +146,7 @@ void State_Menu::btnHandler(eng::TouchEvent& e) {
   if (b == _btnStart) {
     if (!buttonsReact_ || startStopped_) return;
     lookup::play("ClickSFX");
-    if (storedProgress() == 0) {
+    if (GameData::storedProgress() == 0) {
       GameData::clearData();
       AnimateOutContent(Main::STATE_INTRO);
     } else {
@@ -163,7 +155,8 @@ void State_Menu::btnHandler(eng::TouchEvent& e) {
   } else if (b == _btnLanjut) {
     if (!buttonsReact_) return;
     lookup::play("ClickSFX");
-    AnimateOutContent(GameData::lastState);
+    // Never toward an identifier that names no world screen: that would fly out into nothing.
+    AnimateOutContent(GameData::resumeTarget());
   } else if (b == _btnExit) {
     if (!buttonsReact_) return;
     lookup::play("ClickSFX");

@@ -62,8 +62,6 @@ class State_Menu : public BaseState {
   void slideConfirmation(eng::DisplayObject* obj, float y);
   void handOver();
   void releaseButterfly();
-  // The progress stage as the save store holds it.
-  static std::int32_t storedProgress();
 
   float stageW() const;
   float stageH() const;
