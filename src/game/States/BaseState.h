@@ -96,6 +96,8 @@ class BaseState : public eng::State {
   eng::Button* btnNo = nullptr;
   std::array<eng::Image*, 3> Bintang{};
   std::array<eng::Image*, 3> SlotBintang{};
+  // "Pesan disalin!" on the report for two seconds after a share went out.
+  eng::TextField* shareNotice = nullptr;
 
   bool pauseMenuOpen() const { return openedHUD; }
   std::int32_t countedScore() const { return displayScore; }
@@ -116,6 +118,7 @@ class BaseState : public eng::State {
   void drawReport();
   void updateScoreDisplay();
   void startStar(int index);
+  void showShareNotice();
   void togglePauseMenu();
   void slideY(eng::DisplayObject* obj, float y, eng::Ease ease, std::function<void()> done = {});
   float halfW() const;
@@ -147,4 +150,6 @@ class BaseState : public eng::State {
   eng::ListenerId countListener_ = 0;
   bool playAgainUsed_ = false;
   bool hintLeaving_ = false;  // the hint panel is sliding away (or gone) since its last showing
+  bool hintUp_ = false;       // the hint panel is shown and not yet tapped away
+  bool exitShowing_ = false;  // the exit confirmation is shown and not yet sent away
 };
