@@ -364,7 +364,7 @@ TEST_F(BedPuzzleTest, ShareSendsTheMessageWithTitleAndScoreAndSaysItWasCopied) {
   EXPECT_EQ(fake.messages()[0],
             "Hore! Saya berhasil menyelesaikan misi Puzzle Kasur dengan nilai 4200 di game Borquentival Zendrill :)");
   ASSERT_NE(s->shareNotice, nullptr);
-  EXPECT_EQ(s->shareNotice->text(), "Pesan disalin!");
+  EXPECT_EQ(s->shareNoticeText->text(), "Pesan disalin!");
   EXPECT_EQ(s->childIndex(s->shareNotice), s->numChildren() - 1) << "above the report";
   seconds(1.5);
   EXPECT_TRUE(s->shareNotice->visible());

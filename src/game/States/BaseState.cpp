@@ -1,5 +1,7 @@
 #include "States/BaseState.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "Data/GameData.h"
@@ -20,6 +22,27 @@ constexpr std::uint32_t kReportTextColour = 0xFF7A3B12;
 constexpr double kShareNoticeSeconds = 2.0;
 
 int dyn(double v, int axis) { return Util::GetDynamicValue(nullptr, v, axis); }
+
+// A cream pill with a brown rim, drawn once per notice: no picture of the art has this shape.
+eng::Texture noticeBox(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  const float r = h / 2.0f, rim = 3;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Distance from the pill's centre line, against its radius.
+      const float cx = std::clamp(x + 0.5f, r, w - r), cy = r;
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cover = std::clamp(r - d, 0.0f, 1.0f);
+      const bool onRim = d > r - rim;
+      const float rgb[3] = {onRim ? 0x7A / 255.0f : 0xFF / 255.0f, onRim ? 0x3B / 255.0f : 0xF4 / 255.0f,
+                            onRim ? 0x12 / 255.0f : 0xDD / 255.0f};
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(rgb[c] * cover * 255 + 0.5f);
+      p[3] = static_cast<std::uint8_t>(cover * 255 + 0.5f);
+    }
+  }
+  return eng::Texture(std::make_shared<eng::TextureSource>(w, h, std::move(px)));
+}
 }  // namespace
 
 BaseState::BaseState() : mainClass(Main::instance()) {}
@@ -488,6 +511,7 @@ void BaseState::removeReport() {
   for (auto& b : Bintang) drop(b);
   drop(reportTeks);
   drop(shareNotice);
+  shareNoticeText = nullptr;
 }
 
 void BaseState::showReport() {
@@ -544,22 +568,31 @@ void BaseState::updateScoreDisplay() {
 }
 
 void BaseState::showShareNotice() {
-  if (!btnTweet) return;
   if (!shareNotice) {
-    auto t = std::make_unique<eng::TextField>(resources_2::hard, 300.0f, 30.0f, "Pesan disalin!");
+    constexpr int kW = 240, kH = 40;
+    auto box = std::make_unique<eng::Container>();
+    box->setTouchable(false);  // the buttons and the game under it keep their taps
+    auto pill = std::make_unique<eng::Image>(noticeBox(kW, kH));
+    pill->name = "shareNoticeBox";
+    box->addChild(std::move(pill));
+    auto t = std::make_unique<eng::TextField>(resources_2::hard, static_cast<float>(kW), 30.0f, "Pesan disalin!");
     t->setTextScale(1);
     t->setColor(kReportTextColour);
     t->setAlign(eng::TextAlign::Center);
-    t->setTouchable(false);  // the buttons under it still take their taps
-    shareNotice = make(std::move(t), "shareNotice");
-    shareNotice->setPosition(halfW(), btnTweet->y() + btnTweet->height() + 8);
+    t->setPosition(kW / 2.0f, 7);
+    t->name = "shareNoticeText";
+    shareNoticeText = box->add(std::move(t));
+    // Just under the result panel, clear of its buttons.
+    const float panelBottom = halfH() + (BG_Hasil ? BG_Hasil->height() / 2 : 190.0f);
+    box->setPosition(halfW() - kW / 2.0f, panelBottom + 4);
+    shareNotice = make(std::move(box), "shareNotice");
   }
   addStaged(shareNotice);
   // Another share shows the notice anew for its whole time.
   juggler().removeTweens(shareNotice);
   shareNotice->setAlpha(1);
   shareNotice->setVisible(true);
-  eng::TextField* notice = shareNotice;
+  eng::Container* notice = shareNotice;
   juggler().tween(notice, 0.3).delay(kShareNoticeSeconds - 0.3).to(Prop::Alpha, 0).onComplete([notice] {
     notice->setVisible(false);
   });

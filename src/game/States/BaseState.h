@@ -96,8 +96,9 @@ class BaseState : public eng::State {
   eng::Button* btnNo = nullptr;
   std::array<eng::Image*, 3> Bintang{};
   std::array<eng::Image*, 3> SlotBintang{};
-  // "Pesan disalin!" on the report for two seconds after a share went out.
-  eng::TextField* shareNotice = nullptr;
+  // "Pesan disalin!" in its box on the report, for two seconds after a share went out.
+  eng::Container* shareNotice = nullptr;
+  eng::TextField* shareNoticeText = nullptr;
 
   bool pauseMenuOpen() const { return openedHUD; }
   std::int32_t countedScore() const { return displayScore; }
