@@ -27,6 +27,7 @@
 #include "States/State_Sholat.h"
 #include "engine/audio/sound_backend.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
 #include "engine/share/share.h"
 
 namespace {
@@ -131,21 +132,30 @@ void Main::onAddedToStage() { resources_2::initFont(); }
 
 bool Main::namesScreen(const std::string& id) { return screens().count(id) != 0; }
 
-void Main::changeState(const std::string& id) {
+void Main::changeState(const std::string& id) { request(id, eng::StateRequest::Replaceable); }
+
+void Main::request(const std::string& id, eng::StateRequest how) {
   lastRequest_ = id;
   auto it = screens().find(id);
   if (it == screens().end()) return;
+  if (how != eng::StateRequest::Wins && winningStatePending()) {
+    // A new context's load screen comes first: the screen asked for in its frame is never built,
+    // so its constructor neither starts music nor records itself as the last screen.
+    eng::logLine("screen change to \"" + id + "\" dropped: the load screen comes first");
+    return;
+  }
   std::unique_ptr<eng::State> next = it->second();
   ++screensBuilt_;
   next->name = id;
-  setState(std::move(next));
+  setState(std::move(next), how);
 }
 
 std::string Main::currentStateId() const { return state() ? state()->name : std::string(); }
 
 void Main::onContextCreated() {
   eng::Application::onContextCreated();
-  changeState(STATE_LOAD);
+  // Whatever else is asked for in this frame, the game goes back through loading.
+  request(STATE_LOAD, eng::StateRequest::Wins);
 }
 
 void Main::onResize(int w, int h) {
@@ -166,6 +176,4 @@ void Main::onResize(int w, int h) {
 
 bool Main::shareAvailable() const { return share_ && share_->isShareSheetAvailable(); }
 
-void Main::share(const std::string& message) {
-  if (shareAvailable()) share_->showShareSheet(message);
-}
+bool Main::share(const std::string& message) { return shareAvailable() && share_->showShareSheet(message); }

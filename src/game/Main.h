@@ -60,7 +60,8 @@ class Main : public eng::Application {
   static Main* instance();
 
   // Constructs the screen an identifier names and hands it over; the switch happens at the next
-  // frame step. An identifier that names no screen changes nothing.
+  // frame step. An identifier that names no screen changes nothing. While a new context's load
+  // screen waits to come in, the request is dropped with one logged line (nothing is built).
   void changeState(const std::string& id);
   // Whether an identifier names a screen this build has.
   static bool namesScreen(const std::string& id);
@@ -84,11 +85,13 @@ class Main : public eng::Application {
   // Sharing: whether the device has it (decided at start-up), whether its sheet is available.
   bool isViralSupported() const { return isViral; }
   bool shareAvailable() const;
-  void share(const std::string& message);
+  // True when the message went out (on the desktop: it was copied to the clipboard).
+  bool share(const std::string& message);
   eng::Share* shareExtension() const { return share_; }
 
  private:
   void manageSound();
+  void request(const std::string& id, eng::StateRequest how);
 
   Options options_;
   bool isViral = false;

@@ -31,9 +31,12 @@ struct Screen : State {
     ++updates;
     if (onUpdate) onUpdate();
   }
-  void destroy() override { log_.push_back("destroy " + name + (stage() ? " on stage" : " off stage")); }
+  void destroy() override {
+    log_.push_back("destroy " + name + (stage() ? " on stage" : " off stage"));
+    if (onDestroy) onDestroy();
+  }
 
-  std::function<void()> onInit, onUpdate;
+  std::function<void()> onInit, onUpdate, onDestroy;
   int updates = 0;
 
  private:
@@ -91,6 +94,44 @@ TEST_F(StateTest, LaterRequestBeforeTheStepReplacesTheEarlier) {
   app.stepFixed();
   EXPECT_EQ(active()->name, "C");
   EXPECT_EQ(log, (Log{"~B", "destroy A on stage", "~A", "init C on stage active children 1"}));
+}
+
+// A winning request (a new GPU context's) comes in whatever else is asked for before it does;
+// once on the stage it is an ordinary state again.
+TEST_F(StateTest, WinningRequestRefusesOthersUntilItIsOnTheStage) {
+  app.setState(make("A"));
+  app.stepFixed();
+  auto a = active();
+  a->addEventListener(eng::events::kEnterFrame, [&](Event&) {
+    EXPECT_FALSE(app.setState(make("late"))) << "asked in the next step's handler";
+  });
+  log.clear();
+  app.setState(make("early"));
+  EXPECT_TRUE(app.setState(make("W1"), eng::StateRequest::Wins)) << "a winning request replaces an ordinary one";
+  EXPECT_TRUE(app.setState(make("W2"), eng::StateRequest::Wins)) << "and a later winning one replaces it";
+  EXPECT_TRUE(app.winningStatePending());
+  EXPECT_FALSE(app.setState(make("refused")));
+  EXPECT_EQ(log, (Log{"~early", "~W1", "~refused"})) << "refused states are deleted unseen";
+  app.stepFixed();
+  EXPECT_EQ(active()->name, "W2");
+  EXPECT_FALSE(app.winningStatePending());
+  EXPECT_EQ(log, (Log{"~early", "~W1", "~refused", "~late", "destroy A on stage", "~A",
+                      "init W2 on stage active children 1"}));
+  EXPECT_TRUE(app.setState(make("next"))) << "the winner, now active, asks for the next itself";
+  app.stepFixed();
+  EXPECT_EQ(active()->name, "next");
+}
+
+TEST_F(StateTest, OldStatesTeardownCannotDisplaceAWinningRequest) {
+  app.setState(make("A"));
+  app.stepFixed();
+  bool accepted = true;
+  active()->onDestroy = [&] { accepted = app.setState(make("from teardown")); };
+  app.setState(make("W"), eng::StateRequest::Wins);
+  app.stepFixed();
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(active()->name, "W");
+  EXPECT_FALSE(app.hasPendingState());
 }
 
 TEST_F(StateTest, ChangeAskedDuringInitializeWaitsAStep) {

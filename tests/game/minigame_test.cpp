@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
+#include "States/State_G_Pakaian.h"
 #include "States/State_MiniGame_JigsawKasur.h"
 #include "engine/store/shared_object.h"
 #include "engine/text/text_field.h"
@@ -63,21 +65,31 @@ TEST_F(BedPuzzleTest, ClockWaitsForTheHintThenTicksWithoutLeadingZeros) {
 }
 
 // Pause menu and hint panel, in the orders that matter for the clock.
-TEST_F(BedPuzzleTest, PauseMenuOpenedAndClosedOverTheHintStartsTheClock) {
+TEST_F(BedPuzzleTest, PauseMenuClosedOverTheHintLeavesTheClockToTheHint) {
   auto* s = open();
   tapOn(s->Tombol_menu);
   seconds(0.6);
   EXPECT_TRUE(s->pauseMenuOpen());
   EXPECT_FALSE(s->timer->running());
   tapOn(s->Tombol_menu);
-  seconds(0.6);
-  EXPECT_TRUE(s->timer->running()) << "closing the menu starts the clock, hint or not";
-  ASSERT_TRUE(nextTick(s));
-  const int t = s->time;
+  seconds(5);
+  EXPECT_FALSE(s->timer->running()) << "the hint still covers the game";
+  EXPECT_EQ(s->time, 90);
+  EXPECT_EQ(clock(s), "0:00");
   dismissHint(s);
   EXPECT_TRUE(s->timer->running());
   ASSERT_TRUE(nextTick(s));
-  EXPECT_EQ(s->time, t - 1) << "one clock, not two";
+  EXPECT_EQ(s->time, 89);
+  // The hint shown again from the menu holds the clock the same way once the menu closes.
+  tapOn(s->Tombol_menu);
+  seconds(0.6);
+  tapOn(s->Menu_Petunjuk);
+  seconds(0.6);
+  tapOn(s->Tombol_menu);
+  seconds(2);
+  EXPECT_FALSE(s->timer->running());
+  dismissHint(s);
+  EXPECT_TRUE(s->timer->running());
 }
 
 TEST_F(BedPuzzleTest, SecondTapOnTheLeavingHintDoesNotDelayTheClock) {
@@ -107,14 +119,18 @@ TEST_F(BedPuzzleTest, ExitConfirmationStopsTheClockAndYesLeavesWithoutSaving) {
   ASSERT_TRUE(nextTick(s));
   openExitConfirmation(s);
   EXPECT_FALSE(s->timer->running());
-  // Closing the pause menu starts the clock though the box stays; its no does not react now.
+  seconds(2);
+  EXPECT_FALSE(s->timer->running());
+  // Closing the pause menu sends the box away with it and the game goes on.
   tapOn(s->Tombol_menu);
   seconds(0.6);
   EXPECT_TRUE(s->timer->running());
-  const float boxY = s->confirmationKeluar->y();
-  tapOn(s->btnNo);
-  seconds(0.6);
-  EXPECT_FLOAT_EQ(s->confirmationKeluar->y(), boxY);
+  for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(s->confirmationKeluar),
+                                static_cast<eng::DisplayObject*>(s->btnYes), static_cast<eng::DisplayObject*>(s->btnNo)}) {
+    EXPECT_LE(o->y() + o->height(), 0) << o->name << " is off the screen";
+  }
+  openExitConfirmation(s);
+  EXPECT_GT(s->confirmationKeluar->y(), 0) << "and comes back from the menu";
   tapOn(s->btnYes);
   EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
   auto stored = eng::SharedObject::open((dir_ / "save").string(), "toviraData");
@@ -239,7 +255,33 @@ TEST_F(BedPuzzleTest, ClockRunningOutOnTheFirstPictureStillSaves) {
   EXPECT_EQ(s->time, t);
 }
 
-// The report on its own: count-up, stars and their sounds for a table of scores.
+// The dressing game's last pair scores between two ticks of its clock, and the game ends on it:
+// the HUD above the report still shows the final score, as every game's does.
+TEST_F(BedPuzzleTest, HudShowsTheFinalScoreWhenTheLastPointsComeBetweenTicks) {
+  game_->changeState(Main::STATE_G_PAKAIAN);
+  frames(1);
+  auto* s = dynamic_cast<State_G_Pakaian*>(game_->state());
+  ASSERT_NE(s, nullptr);
+  seconds(4.2);  // the deal and the hint panel
+  dismissHint(s);
+  std::map<std::string, std::vector<std::size_t>> kinds;
+  for (std::size_t i = 0; i < s->cardBack().size(); ++i) kinds[s->cardBack()[i]->name].push_back(i);
+  for (const auto& [name, cells] : kinds) {
+    tapOn(s->cardBack()[cells[0]]);
+    tapOn(s->cardBack()[cells[1]]);
+    seconds(1.2);  // the look at the two faces, then the comparison
+  }
+  ASSERT_TRUE(s->ended());
+  ASSERT_EQ(s->score, 6000);
+  ASSERT_NE(s->Shade, nullptr) << "the report has come";
+  EXPECT_EQ(s->scoreTeks->text(), "6000");
+  seconds(13);
+  EXPECT_EQ(s->scoreTeks->text(), "6000");
+  EXPECT_EQ(s->reportTeks->text(), "6000");
+}
+
+// The report on its own: count-up, stars and their sounds for a table of scores. The first star
+// comes whatever the score, the second at 3000, the third at exactly 5000.
 struct ReportCase {
   int score;
   int stars;
@@ -254,13 +296,18 @@ TEST_P(ReportTest, CountsUpAndAwardsStars) {
   s->scoreTeks->setText(std::to_string(0));
   s->score = c.score;
   s->createReport();
+  EXPECT_EQ(s->scoreTeks->text(), std::to_string(c.score)) << "the HUD shows the final score under the report";
   s->showReport();
   played();
-  int secondStarAt = -1;
+  int secondStarAt = -1, thirdStarAt = -1;
+  std::string firstShown;
   for (int i = 0; i < 30 * 20; ++i) {
     frames(1);
+    if (firstShown.empty() && s->reportTeks->visible()) firstShown = s->reportTeks->text();
     if (secondStarAt < 0 && s->Bintang[1]->visible()) secondStarAt = s->countedScore();
+    if (thirdStarAt < 0 && s->Bintang[2]->visible()) thirdStarAt = s->countedScore();
   }
+  EXPECT_EQ(firstShown, "0") << "the number appears as the count's start, not the HUD's text";
   EXPECT_EQ(s->reportTeks->text(), c.shown);
   int visible = 0;
   for (auto* b : s->Bintang) visible += b->visible() ? 1 : 0;
@@ -269,12 +316,17 @@ TEST_P(ReportTest, CountsUpAndAwardsStars) {
   if (c.stars >= 2) {
     EXPECT_EQ(secondStarAt, 3000) << "the second star starts on the frame that reads 3000";
   }
+  if (c.stars == 3) {
+    EXPECT_EQ(thirdStarAt, 5000) << "the third star starts on the frame that reads 5000";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ReportTest,
                          ::testing::Values(ReportCase{0, 1, "0"}, ReportCase{250, 1, "250"},
                                            ReportCase{2990, 1, "2990"}, ReportCase{3000, 2, "3000"},
-                                           ReportCase{6000, 3, "6000"}));
+                                           ReportCase{4999, 2, "4999"}, ReportCase{5000, 3, "5000"},
+                                           ReportCase{6000, 3, "6000"}),
+                         [](const auto& info) { return "score" + std::to_string(info.param.score); });
 
 TEST_F(BedPuzzleTest, NextReactsBeforeTheReportIsVisible) {
   auto* s = open();
@@ -300,15 +352,30 @@ TEST_F(BedPuzzleTest, SeveralTapsOnPlayAgainMakeOneNewScreen) {
   EXPECT_EQ(GameData::LEVEL_NOW, 1u);
 }
 
-TEST_F(BedPuzzleTest, ShareSendsTheMessageWithTitleAndScore) {
+TEST_F(BedPuzzleTest, ShareSendsTheMessageWithTitleAndScoreAndSaysItWasCopied) {
   auto* s = open();
   s->score = 4200;
   s->createReport();
+  s->showReport();
+  seconds(5);  // the buttons are in and the first star has landed
   auto& fake = static_cast<eng::FakeShare&>(*eng::Share::instance());
   tapOn(s->btnTweet);
   ASSERT_EQ(fake.messages().size(), 1u);
   EXPECT_EQ(fake.messages()[0],
             "Hore! Saya berhasil menyelesaikan misi Puzzle Kasur dengan nilai 4200 di game Borquentival Zendrill :)");
+  ASSERT_NE(s->shareNotice, nullptr);
+  EXPECT_EQ(s->shareNoticeText->text(), "Pesan disalin!");
+  EXPECT_EQ(s->childIndex(s->shareNotice), s->numChildren() - 1) << "above the report";
+  seconds(1.5);
+  EXPECT_TRUE(s->shareNotice->visible());
+  EXPECT_FLOAT_EQ(s->shareNotice->alpha(), 1);
+  seconds(0.6);
+  EXPECT_FALSE(s->shareNotice->visible()) << "gone after about two seconds";
+  // A share that did not go out says nothing.
+  fake.setAvailable(false);
+  tapOn(s->btnTweet);
+  seconds(0.2);
+  EXPECT_FALSE(s->shareNotice->visible());
 }
 
 }  // namespace

@@ -84,9 +84,12 @@ TEST_F(ShellTest, NewContextDuringTheLogoLoadsEverythingAgain) {
   GameData::SaveLastState(Main::STATE_KAMAR);
   auto registry = GameData::assets;
   host_->loseContext();
-  EXPECT_NE(GameData::assets, registry) << "the load screen replaces the registry when it is built";
+  EXPECT_EQ(GameData::assets, registry) << "the logo keeps its pictures until the load screen is in place";
+  EXPECT_TRUE(GameData::isLoad);
+  frames(1);
+  EXPECT_EQ(game_->currentStateId(), Main::STATE_LOAD);
+  EXPECT_NE(GameData::assets, registry) << "the load screen on the stage builds a new registry";
   EXPECT_FALSE(GameData::isLoad);
-  ASSERT_TRUE(until(Main::STATE_LOAD, 3));
   ASSERT_TRUE(until(Main::STATE_LOGO));
   EXPECT_TRUE(GameData::isLoad);
   EXPECT_EQ(GameData::lastState, Main::STATE_KAMAR) << "the store keeps what was saved";

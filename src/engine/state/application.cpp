@@ -28,7 +28,13 @@ Application::~Application() {
 
 Application* Application::instance() { return g_instance; }
 
-void Application::setState(std::unique_ptr<State> next) { pending_ = std::move(next); }
+bool Application::setState(std::unique_ptr<State> next, StateRequest how) {
+  const bool wins = how == StateRequest::Wins;
+  if (winningStatePending() && !wins) return false;
+  pending_ = std::move(next);
+  pendingWins_ = wins && pending_ != nullptr;
+  return true;
+}
 
 void Application::queueInput(InputKind kind, int id, float x, float y) { input_.push_back({kind, id, x, y}); }
 
@@ -86,6 +92,9 @@ void Application::applyPendingState() {
     stage_.destroyChild(old);
   }
   state_ = stage_.add(std::move(next));
+  // The old state's teardown could not displace a winning state; once on the stage it is an
+  // ordinary one and may ask for the next itself.
+  pendingWins_ = false;
   try {
     state_->initialize();
   } catch (const std::exception& e) {

@@ -32,6 +32,12 @@ class Host {
 
 enum class InputKind { Down, Move, Up };
 
+// How a requested state meets the other requests made before it comes in.
+enum class StateRequest {
+  Replaceable,  // a later request replaces it
+  Wins,         // every other request is refused until it is on the stage (a winning one replaces it)
+};
+
 // The game-state engine: one stage, one active state, one clock.
 class Application {
  public:
@@ -55,10 +61,14 @@ class Application {
   void setFrameRate(int fps) { clock_.setFrameRate(fps); }
 
   // Hands over a constructed state; it replaces the active one at the next frame step, after
-  // the current handler returns. A later request before then replaces the earlier one.
-  void setState(std::unique_ptr<State> next);
+  // the current handler returns. A later request before then replaces a replaceable one; while a
+  // winning one waits, an ordinary request is refused (the state is deleted unseen) and false
+  // is returned.
+  bool setState(std::unique_ptr<State> next, StateRequest how = StateRequest::Replaceable);
   State* state() const { return state_; }
   bool hasPendingState() const { return pending_ != nullptr; }
+  // Whether a winning request waits to come in; ordinary requests are refused meanwhile.
+  bool winningStatePending() const { return pendingWins_; }
 
   // Input, in stage coordinates, queued and delivered at the start of the next frame step.
   void queueInput(InputKind kind, int id, float x, float y);
@@ -101,6 +111,7 @@ class Application {
   FrameClock clock_;
   State* state_ = nullptr;
   std::unique_ptr<State> pending_;
+  bool pendingWins_ = false;  // set with a winning pending_, cleared once it is on the stage
   struct Input {
     InputKind kind;
     int id;

@@ -1,5 +1,7 @@
 #include "States/BaseState.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "Data/GameData.h"
@@ -17,8 +19,30 @@ namespace {
 constexpr float kSlide = 0.5f;
 constexpr std::uint32_t kHudTextColour = 0xFFFFFFFF;
 constexpr std::uint32_t kReportTextColour = 0xFF7A3B12;
+constexpr double kShareNoticeSeconds = 2.0;
 
 int dyn(double v, int axis) { return Util::GetDynamicValue(nullptr, v, axis); }
+
+// A cream pill with a brown rim, drawn once per notice: no picture of the art has this shape.
+eng::Texture noticeBox(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  const float r = h / 2.0f, rim = 3;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Distance from the pill's centre line, against its radius.
+      const float cx = std::clamp(x + 0.5f, r, w - r), cy = r;
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cover = std::clamp(r - d, 0.0f, 1.0f);
+      const bool onRim = d > r - rim;
+      const float rgb[3] = {onRim ? 0x7A / 255.0f : 0xFF / 255.0f, onRim ? 0x3B / 255.0f : 0xF4 / 255.0f,
+                            onRim ? 0x12 / 255.0f : 0xDD / 255.0f};
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(rgb[c] * cover * 255 + 0.5f);
+      p[3] = static_cast<std::uint8_t>(cover * 255 + 0.5f);
+    }
+  }
+  return eng::Texture(std::make_shared<eng::TextureSource>(w, h, std::move(px)));
+}
 }  // namespace
 
 BaseState::BaseState() : mainClass(Main::instance()) {}
@@ -284,6 +308,7 @@ void BaseState::DrawButtonYesNo() {
 void BaseState::showPetunjuk() {
   if (!petunjuk || !petunjukText) return;
   hintLeaving_ = false;
+  hintUp_ = true;
   bringToTop(petunjuk);
   bringToTop(petunjukText);
   slideY(petunjuk, static_cast<float>(dyn(100, 2)), Ease::EaseOutBack);
@@ -294,15 +319,17 @@ void BaseState::hidePetunjuk() {
   // Another tap while the panel slides away changes nothing: the clock starts when this slide ends.
   if (!petunjuk || !petunjukText || hintLeaving_) return;
   hintLeaving_ = true;
+  hintUp_ = false;
   slideY(petunjuk, -600, Ease::EaseInBack);
   slideY(petunjukText, -600, Ease::EaseInBack, [this] {
     // Read when the slide ends: a pause menu opened meanwhile keeps the clock stopped.
-    if (!openedHUD && timer) timer->start();
+    if (!openedHUD && !exitShowing_ && timer) timer->start();
   });
 }
 
 void BaseState::showConfirmationKeluar() {
   if (timer) timer->stop();
+  exitShowing_ = true;
   for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{confirmationKeluar, btnYes, btnNo}) {
     if (o && o->parent() == this) bringToTop(o);
   }
@@ -312,6 +339,7 @@ void BaseState::showConfirmationKeluar() {
 }
 
 void BaseState::hideKeluar() {
+  exitShowing_ = false;
   slideY(confirmationKeluar, -600, Ease::EaseOutBack);
   slideY(btnYes, -600, Ease::EaseOutBack);
   slideY(btnNo, -600, Ease::EaseOutBack);
@@ -334,7 +362,10 @@ void BaseState::togglePauseMenu() {
     slideY(Menu_Petunjuk, 239.36f, Ease::EaseOutStrong);
     openedHUD = true;
   } else {
-    if (timer) timer->start();
+    // Closing goes back to the game: the exit box goes with the menu, and the clock runs only
+    // once no hint panel covers the game (tapping it away starts it then).
+    if (exitShowing_) hideKeluar();
+    if (timer && !hintUp_ && !exitShowing_) timer->start();
     if (PauseShade) slideY(PauseShade, -PauseShade->height(), Ease::EaseOutStrong);
     if (Menu_Shade) slideY(Menu_Shade, -Menu_Shade->height(), Ease::EaseOutStrong);
     slideY(Menu_MusikOn, -228, Ease::EaseOutStrong);
@@ -363,7 +394,7 @@ void BaseState::btnHUDHandler(eng::TouchEvent& e) {
     if (mainClass) mainClass->changeState(restartState);
     GameData::LEVEL_NOW = 1;
   }
-  if (on(btnTweet) && mainClass && mainClass->shareAvailable()) mainClass->share(shareMessage());
+  if (on(btnTweet) && mainClass && mainClass->shareAvailable() && mainClass->share(shareMessage())) showShareNotice();
   if (on(btnNext)) showLoading(prevState);
   if (on(petunjuk) || on(petunjukText)) hidePetunjuk();
   if (on(Menu_Petunjuk)) showPetunjuk();
@@ -403,6 +434,9 @@ std::string BaseState::shareMessage() const {
 }
 
 void BaseState::createReport() {
+  // The HUD shows the final score under the report, also where the last points came after the
+  // game's last tick; the report's number starts from this text.
+  if (scoreTeks) scoreTeks->setText(std::to_string(score));
   loadReport();
   initReport();
   drawReport();
@@ -476,6 +510,8 @@ void BaseState::removeReport() {
   for (auto& s : SlotBintang) drop(s);
   for (auto& b : Bintang) drop(b);
   drop(reportTeks);
+  drop(shareNotice);
+  shareNoticeText = nullptr;
 }
 
 void BaseState::showReport() {
@@ -492,6 +528,8 @@ void BaseState::showReport() {
       countListener_ = addEventListener(eng::events::kEnterFrame, [this](eng::Event&) { updateScoreDisplay(); });
       for (eng::Image* s : SlotBintang) s->setVisible(true);
       reportTeks->setFieldSize(350, 100);
+      // The number appears as the count, never a frame of the HUD's text before the count-up.
+      reportTeks->setText(std::to_string(displayScore));
       reportTeks->setVisible(true);
       juggler().tween(btnPlayAgain, 0.5).delay(0.5).to(Prop::Alpha, 1).onComplete([this] {
         juggler().tween(btnTweet, 0.5).to(Prop::Alpha, 1).onComplete([this] {
@@ -527,6 +565,37 @@ void BaseState::updateScoreDisplay() {
     return;
   }
   end();
+}
+
+void BaseState::showShareNotice() {
+  if (!shareNotice) {
+    constexpr int kW = 240, kH = 40;
+    auto box = std::make_unique<eng::Container>();
+    box->setTouchable(false);  // the buttons and the game under it keep their taps
+    auto pill = std::make_unique<eng::Image>(noticeBox(kW, kH));
+    pill->name = "shareNoticeBox";
+    box->addChild(std::move(pill));
+    auto t = std::make_unique<eng::TextField>(resources_2::hard, static_cast<float>(kW), 30.0f, "Pesan disalin!");
+    t->setTextScale(1);
+    t->setColor(kReportTextColour);
+    t->setAlign(eng::TextAlign::Center);
+    t->setPosition(kW / 2.0f, 7);
+    t->name = "shareNoticeText";
+    shareNoticeText = box->add(std::move(t));
+    // Just under the result panel, clear of its buttons.
+    const float panelBottom = halfH() + (BG_Hasil ? BG_Hasil->height() / 2 : 190.0f);
+    box->setPosition(halfW() - kW / 2.0f, panelBottom + 4);
+    shareNotice = make(std::move(box), "shareNotice");
+  }
+  addStaged(shareNotice);
+  // Another share shows the notice anew for its whole time.
+  juggler().removeTweens(shareNotice);
+  shareNotice->setAlpha(1);
+  shareNotice->setVisible(true);
+  eng::Container* notice = shareNotice;
+  juggler().tween(notice, 0.3).delay(kShareNoticeSeconds - 0.3).to(Prop::Alpha, 0).onComplete([notice] {
+    notice->setVisible(false);
+  });
 }
 
 void BaseState::ShowSecondStar() { startStar(1); }

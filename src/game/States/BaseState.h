@@ -96,6 +96,9 @@ class BaseState : public eng::State {
   eng::Button* btnNo = nullptr;
   std::array<eng::Image*, 3> Bintang{};
   std::array<eng::Image*, 3> SlotBintang{};
+  // "Pesan disalin!" in its box on the report, for two seconds after a share went out.
+  eng::Container* shareNotice = nullptr;
+  eng::TextField* shareNoticeText = nullptr;
 
   bool pauseMenuOpen() const { return openedHUD; }
   std::int32_t countedScore() const { return displayScore; }
@@ -116,6 +119,7 @@ class BaseState : public eng::State {
   void drawReport();
   void updateScoreDisplay();
   void startStar(int index);
+  void showShareNotice();
   void togglePauseMenu();
   void slideY(eng::DisplayObject* obj, float y, eng::Ease ease, std::function<void()> done = {});
   float halfW() const;
@@ -147,4 +151,6 @@ class BaseState : public eng::State {
   eng::ListenerId countListener_ = 0;
   bool playAgainUsed_ = false;
   bool hintLeaving_ = false;  // the hint panel is sliding away (or gone) since its last showing
+  bool hintUp_ = false;       // the hint panel is shown and not yet tapped away
+  bool exitShowing_ = false;  // the exit confirmation is shown and not yet sent away
 };

@@ -10,8 +10,8 @@ const char* const State_Load::kFolders[8] = {
     "embed/background/",      "embed/Splash_Logo",   "embed/Report",        "embed/Splash_BuangSampah",
     "embed/Splash_Matematika", "embed/Splash_MenataKasur", "embed/Splash_Wudhu", "embed/UI"};
 
-// Advances the registry once a frame from the engine's juggler, from the frame the screen is on
-// the stage (so the loading picture is seen and the screen is really in place); it dies with it.
+// Advances the registry once a frame from the engine's juggler, from the step after the screen
+// came on the stage (so the loading picture is seen); it dies with the screen.
 class State_Load::Pump : public eng::Animatable {
  public:
   Pump(State_Load& owner, std::shared_ptr<eng::AssetManager> assets) : owner_(owner), assets_(std::move(assets)) {}
@@ -30,7 +30,12 @@ State_Load::State_Load(Main& main) : mainClass(&main) {
   pic->name = "_load";
   pic->setPosition(0, 0);
   _load = add(std::move(pic));
+}
 
+void State_Load::initialize() {
+  // Only now, on the stage, is the running game's registry replaced: a load screen that never
+  // came in leaves every picture where it was.
+  Main& main = *mainClass;
   GameData::assets = std::make_shared<eng::AssetManager>(1.0, false, main.host() && main.host()->debugBuild());
   GameData::assets->setAppDir(main.options().appDir);
   if (main.host()) GameData::assets->setTimeSource(main.host()->wallClock());
