@@ -177,7 +177,7 @@ const FingersCase kCases[] = {
        t.fingerDown(100, 450, B);
        t.fingerUp(100, 450, B);
        EXPECT_TRUE(t.played().empty()) << "the object belongs to the finger that holds it";
-       EXPECT_EQ(s->sampahOnStreet.back(), o);
+       ASSERT_EQ(s->sampahOnStreet.back(), o);
        t.fingerMove(c.x, zoneY + 5, A);
        EXPECT_FLOAT_EQ(o->y(), zoneY + 5 - o->height() / 2);
        t.fingerUp(c.x, zoneY + 5, A);
