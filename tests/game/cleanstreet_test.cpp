@@ -268,6 +268,83 @@ TEST_F(CleanStreetTest, ATouchEndingAnywhereJudgesTheRightmostWhereItLies) {
   EXPECT_EQ(s->score, 100);
 }
 
+// A lift anywhere just before a quick flick of the rightmost object: the flick still counts.
+class StreetFlickTest : public CleanStreetTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StreetFlickTest, QuickFlickRightAfterALiftElsewhereIsJudgedWhereItIsLetGo) {
+  auto* s = open(seedWithRightmost("besi"));
+  dismissHint(s);
+  const std::string where = GetParam();
+  if (where == "grass") tap(100, 450);
+  if (where == "another object") tapOn(s->sampahOnStreet[3]);
+  if (where == "rightmost") tapOn(rightmost(s));
+  if (where == "pause button") {
+    tapOn(s->Tombol_menu);
+    tapOn(s->Tombol_menu);
+  }
+  played();
+  dragRightmostTo(s, kOverMetal);  // down, one move, up: three frames
+  EXPECT_EQ(played(), std::vector<std::string>{"BenarSFX"});
+  EXPECT_EQ(s->score, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifts, StreetFlickTest,
+                         ::testing::Values("grass", "another object", "rightmost", "pause button"));
+
+TEST_F(CleanStreetTest, ObjectGrabbedOnItsWayBackFollowsTheFingerAndALiftElsewhereDoesNotJudgeItAgain) {
+  auto* s = open(seedWithRightmost("besi"));
+  dismissHint(s);
+  dragRightmostTo(s, kOverMetal);
+  ASSERT_EQ(s->score, 100);
+  seconds(0.6);  // the row's slide
+  eng::Image* o = rightmost(s);
+  dragRightmostTo(s, otherZoneCentreY(o->name));
+  ASSERT_EQ(s->score, 50);
+  played();
+  frames(2);
+  ASSERT_NE(o->y(), kRowY) << "on its way back, still over the wrong zone";
+  tap(100, 450);
+  EXPECT_TRUE(played().empty()) << "judged once";
+  EXPECT_EQ(s->score, 50);
+  // Caught again on the way back: the finger has it at once.
+  const eng::Rect b = o->bounds(nullptr);
+  fingerDown(b.x + b.width / 2, b.y + b.height / 2);
+  fingerMove(b.x + b.width / 2, zoneCentreY(o->name));
+  EXPECT_FLOAT_EQ(o->y(), zoneCentreY(o->name) - o->height() / 2);
+  frames(10);
+  EXPECT_FLOAT_EQ(o->y(), zoneCentreY(o->name) - o->height() / 2);
+  fingerUp(b.x + b.width / 2, zoneCentreY(o->name));
+  EXPECT_EQ(played(), std::vector<std::string>{"BenarSFX"});
+  EXPECT_EQ(s->score, 150);
+}
+
+TEST_F(CleanStreetTest, DropFinishedAfterTheClockRanOutChangesNothingUnderTheReport) {
+  auto* s = open(seedWithRightmost("besi"));
+  dismissHint(s);
+  dragRightmostTo(s, kOverMetal);
+  ASSERT_EQ(s->score, 100);
+  seconds(0.6);
+  eng::Image* o = rightmost(s);
+  const std::vector<eng::Image*> row = s->sampahOnStreet;
+  s->time = 1;
+  const eng::Rect b = o->bounds(nullptr);
+  fingerDown(b.x + b.width / 2, b.y + b.height / 2);
+  fingerMove(b.x + b.width / 2, zoneCentreY(o->name));
+  ASSERT_TRUE(nextTick(s));
+  ASSERT_TRUE(s->ended());
+  played();
+  fingerUp(b.x + b.width / 2, zoneCentreY(o->name));
+  seconds(1);
+  EXPECT_TRUE(played().empty());
+  EXPECT_EQ(s->score, 100);
+  EXPECT_EQ(GameData::bestScore(GameData::GAME_CLEANSTREET), 100);
+  EXPECT_EQ(s->sampahOnStreet, row) << "no object leaves and none slides in";
+  ASSERT_NE(s->Shade, nullptr);
+  for (eng::Image* obj : s->sampahOnStreet) EXPECT_LT(s->childIndex(obj), s->childIndex(s->Shade));
+  seconds(12);
+  EXPECT_EQ(s->reportTeks->text(), "100") << "the report counts to the saved score";
+}
+
 TEST_F(CleanStreetTest, ClockShowsTheScoreAtEachTickAndTheEndSavesScoreAndStageNine) {
   auto* s = open(seedWithRightmost("besi"));
   dismissHint(s);
@@ -289,12 +366,6 @@ TEST_F(CleanStreetTest, ClockShowsTheScoreAtEachTickAndTheEndSavesScoreAndStageN
   EXPECT_EQ(storedScores()[6], 100);
   ASSERT_NE(s->BG_Hasil, nullptr);
   EXPECT_FALSE(s->timer->running());
-  // The touch handler stays: a drop still counts on the screen, but the saved best stays.
-  eng::Image* o = rightmost(s);
-  o->setY(zoneCentreY(o->name) - 50);
-  tap(400, 240);
-  EXPECT_EQ(s->score, 200);
-  EXPECT_EQ(GameData::bestScore(GameData::GAME_CLEANSTREET), 100);
 }
 
 TEST_F(CleanStreetTest, ClockRunningOutWithNothingDoneStillSavesStageNine) {

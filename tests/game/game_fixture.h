@@ -72,6 +72,14 @@ class GameFixture : public ::testing::Test {
     game_->queueInput(eng::InputKind::Up, 0, x, y);
     frames(1);
   }
+  // One phase of the touch `id` (a finger; the mouse is 0) at stage coordinates, then one frame.
+  void fingerDown(float x, float y, int id = 0) { fingerPhase(eng::InputKind::Down, x, y, id); }
+  void fingerMove(float x, float y, int id = 0) { fingerPhase(eng::InputKind::Move, x, y, id); }
+  void fingerUp(float x, float y, int id = 0) { fingerPhase(eng::InputKind::Up, x, y, id); }
+  void fingerPhase(eng::InputKind kind, float x, float y, int id) {
+    game_->queueInput(kind, id, x, y);
+    frames(1);
+  }
   // A plain opaque picture of the given size.
   static eng::Texture solid(int w, int h) {
     return eng::Texture(std::make_shared<eng::TextureSource>(w, h, std::vector<std::uint8_t>(w * h * 4, 255)));

@@ -353,6 +353,54 @@ TEST_F(MathGameTest, WrongCheckFlashesTheOverlayAndDropsEveryPlacedTile) {
   }
 }
 
+// Boards whose numbers would come out right if an empty slot counted as a number of its own.
+struct GapCase {
+  const char* name;
+  std::vector<int> emptied;  // slots filled, then cleared again by taking their tiles out
+};
+class MathGapTest : public MathGameTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(MathGapTest, CheckWithAnEmptyDigitSlotIsWrong) {
+  // A "/" equation whose tiles hold a "0" and a "1": read with gaps, __ / __ = 01 would hold.
+  std::uint64_t seed = 1;
+  for (;; ++seed) {
+    const auto items = Math::symbolsOf(predict(seed));
+    if (items[0] == "/" && std::ranges::count(items, "1") > 0 && std::ranges::count(items, "0") > 0) break;
+  }
+  auto* s = open(seed);
+  ASSERT_EQ(s->operandSlot, "/");
+  dismissHint(s);
+  place(s, freeTile(s, "0"), 4);
+  place(s, freeTile(s, "1"), 5);
+  ASSERT_EQ(s->slotList[4], "0");
+  ASSERT_EQ(s->slotList[5], "1");
+  for (int slot : GetParam().emptied) {
+    PuzzlePiece* t = nullptr;
+    for (PuzzlePiece* p : s->imageList) {
+      if (p->slot == 99 && !Math::IsOperator(p->blockType)) t = p;
+    }
+    ASSERT_NE(t, nullptr);
+    place(s, t, slot);
+    ASSERT_EQ(t->slot, slot);
+    const eng::Rect& r = s->slotAt(slot);
+    tap(r.x + 30, r.y + 54.5f);  // taken out again: it falls
+    ASSERT_EQ(t->slot, 99);
+    seconds(1.5);
+  }
+  played();
+  tapCheck(s);
+  EXPECT_EQ(played(), std::vector<std::string>{"SalahSFX"}) << "__ / __ = 01";
+  EXPECT_EQ(s->score, 0);
+  EXPECT_GT(s->time, 0);
+  ASSERT_TRUE(nextTick(s));
+  EXPECT_FALSE(s->ended());
+  EXPECT_EQ(GameData::currentProgress, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, MathGapTest,
+                         ::testing::Values(GapCase{"never_filled", {}}, GapCase{"taken_out", {0, 1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MathGameTest, RightAnswerScoresTheSecondsLeftAndEndsAtTheNextTick) {
   auto* s = open(seedFor("x"));
   dismissHint(s);

@@ -180,17 +180,17 @@ TEST_F(BedPuzzleTest, PieceNearAnotherCellIsPulledThereButStaysFree) {
   EXPECT_FALSE(p->status);
 }
 
-TEST_F(BedPuzzleTest, EveryEndedTouchPlaysTheFittingSoundOncePerLockedPiece) {
+TEST_F(BedPuzzleTest, FittingSoundPlaysOnceOnTheLiftThatLocksAPiece) {
   auto* s = open();
   tap(400, 470);
   EXPECT_TRUE(std::ranges::count(played(), "PasangSFX") == 0);
   for (int i : {1, 3}) {
     PuzzlePiece* p = s->imageList[static_cast<std::size_t>(i)];
     dragTopLeftTo(s, p, static_cast<float>(p->posXOrigin), static_cast<float>(p->posYOrigin));
+    EXPECT_EQ(std::ranges::count(played(), "PasangSFX"), 1) << "piece " << i;
   }
-  played();
   tap(790, 470);
-  EXPECT_EQ(std::ranges::count(played(), "PasangSFX"), 2);
+  EXPECT_EQ(std::ranges::count(played(), "PasangSFX"), 0) << "a lift that locks nothing is silent";
 }
 
 TEST_F(BedPuzzleTest, PictureFinishedWithOneSecondLeftPausesThenAddsTen) {

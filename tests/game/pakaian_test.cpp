@@ -161,6 +161,44 @@ TEST_F(PakaianTest, MismatchCostsTwoHundredFlooredAtZeroAndBlocksForOneSecond) {
   EXPECT_TRUE(faceUp(s, b));
 }
 
+// Pairs are judged by the whole name: the two shirts share a word but are different things.
+struct NamePairCase {
+  const char* first;
+  const char* second;
+  bool pair;
+};
+class PakaianNameTest : public PakaianTest, public ::testing::WithParamInterface<NamePairCase> {};
+
+TEST_P(PakaianNameTest, TwoCardsPairOnlyWhenTheirNamesAreEqual) {
+  const NamePairCase& c = GetParam();
+  auto* s = open();
+  // A found pair first, so a mismatch has points to cost.
+  const auto all = kinds(s);
+  const auto& mat = all.at("Sajadah");
+  turn(s, mat[0]);
+  turn(s, mat[1]);
+  seconds(0.55);
+  ASSERT_EQ(s->score, 1000);
+  played();
+  const std::size_t a = all.at(c.first)[0];
+  const std::size_t b = all.at(c.second)[c.pair ? 1 : 0];
+  turn(s, a);
+  turn(s, b);
+  seconds(0.55);
+  EXPECT_EQ(played(), (std::vector<std::string>{"ClickSFX", "ClickSFX", c.pair ? "BenarSFX" : "SalahSFX"}));
+  EXPECT_EQ(s->score, c.pair ? 2000 : 800);
+  EXPECT_EQ(s->trueCard(), c.pair ? 2u : 1u);
+  seconds(0.6);
+  EXPECT_EQ(faceUp(s, a), c.pair);
+  EXPECT_EQ(faceUp(s, b), c.pair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PakaianNameTest,
+                         ::testing::Values(NamePairCase{"Baju", "Baju Taqwa", false},
+                                           NamePairCase{"Baju Taqwa", "Baju", false},
+                                           NamePairCase{"Baju", "Baju", true},
+                                           NamePairCase{"Baju Taqwa", "Baju Taqwa", true}));
+
 TEST_F(PakaianTest, SixPairsEndHalfASecondAfterTheLastCardWithTheHintStillUp) {
   auto* s = open(Until::HintUp);
   // Cards react under the hint panel wherever it does not cover them; here it covers none.

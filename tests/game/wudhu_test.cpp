@@ -192,6 +192,60 @@ TEST_F(WudhuTest, CardOutOfOrderDraggedAcrossTheTargetAndDroppedElsewhereSlidesH
   EXPECT_FLOAT_EQ(wrong->y(), static_cast<float>(wrong->posYOrigin));
 }
 
+TEST_F(WudhuTest, CardGrabbedAgainWhileSlidingHomeFollowsTheFingerAtOnce) {
+  auto* s = open();
+  dismissHint(s);
+  PuzzlePiece* p = card(s, 3);
+  grab(p, 400, 200);
+  release(400, 200);
+  seconds(0.15);
+  ASSERT_GT(p->y(), 200 - p->height() / 2 + 20) << "on its way home";
+  ASSERT_LT(p->y(), static_cast<float>(p->posYOrigin) - 20);
+  const eng::Point on = pointOn(p, s->LoadShade);
+  fingerDown(on.x, on.y);
+  fingerMove(150, 150);  // against the slide: up and to the left
+  EXPECT_FLOAT_EQ(p->x(), 150 - p->width() / 2);
+  EXPECT_FLOAT_EQ(p->y(), 150 - p->height() / 2);
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(p->y(), 150 - p->height() / 2) << "no slide pulls it from under the finger";
+  fingerUp(150, 150);
+  seconds(0.6);
+  EXPECT_FLOAT_EQ(p->x(), static_cast<float>(p->posXOrigin));
+  EXPECT_FLOAT_EQ(p->y(), static_cast<float>(p->posYOrigin));
+}
+
+TEST_F(WudhuTest, CardLetGoAboveTheTargetSlidesHomeThroughItAndTheNextLiftLeavesItAlone) {
+  auto* s = open();
+  dismissHint(s);
+  acceptSteps(s, 0, 1);
+  seconds(0.6);
+  ASSERT_EQ(s->score, 1000);
+  PuzzlePiece* next = card(s, 1);  // the right next card
+  const eng::Rect target = s->target()->bounds(nullptr);
+  const float above = target.y - next->height() / 2 - 10;
+  grab(next, target.x + target.width / 2, above);
+  release(target.x + target.width / 2, above);
+  ASSERT_FALSE(next->status) << "let go clear of the target";
+  bool crossing = false;
+  for (int i = 0; i < 30 && !crossing; ++i) {
+    frames(1);
+    crossing = next->bounds(nullptr).intersects(target);
+  }
+  ASSERT_TRUE(crossing) << "its way home crosses the target";
+  played();
+  tap(790, 470);  // the floor beside the row
+  EXPECT_EQ(played(), (std::vector<std::string>{"PasangSFX"})) << "only the card in the lifted finger is judged";
+  EXPECT_EQ(s->score, 1000);
+  EXPECT_FALSE(next->status);
+  seconds(0.3);
+  EXPECT_FLOAT_EQ(s->wrongFeedback()->alpha(), 0);
+  seconds(0.3);
+  EXPECT_FLOAT_EQ(next->y(), static_cast<float>(next->posYOrigin));
+  dropOnTarget(s, next);
+  EXPECT_EQ(s->accepted(), 2) << "and it is still taken as the next step";
+  EXPECT_EQ(s->score, 2000);
+}
+
 TEST_F(WudhuTest, AnyReleaseAnywherePlaysTheFittingSoundAndSendsTheRowHome) {
   auto* s = open();
   PuzzlePiece* p = card(s, 2);

@@ -1,5 +1,6 @@
 #include "States/State_Catch_Fruit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Data/GameData.h"
@@ -226,16 +227,31 @@ void State_Catch_Fruit::moveHero(bool direction) {
 }
 
 void State_Catch_Fruit::btnHandler(eng::TouchEvent& e) {
-  if (!timer || !timer->running() || ended_) return;
-  if (const eng::Touch* t = e.getTouch(this, eng::TouchPhase::Began)) {
-    isHeroMove = true;
-    targetPos = t->location(this);
-    if (heroFigure) heroFigure->play(kWalk);
-  }
-  if (const eng::Touch* t = e.getTouch(this, eng::TouchPhase::Moved)) targetPos = t->location(this);
-  if (e.getTouch(this, eng::TouchPhase::Ended)) {
-    isHeroMove = false;
-    if (heroFigure) heroFigure->play(kStand);
+  for (const eng::Touch& t : e.touches()) {
+    // A lifted finger never steers again, whenever it lifts.
+    const bool lifted = t.phase == eng::TouchPhase::Ended;
+    if (lifted) std::erase_if(fingers_, [&t](const Finger& f) { return f.id == t.id; });
+    if (!timer || !timer->running() || ended_) continue;
+    const eng::Point at = t.location(this);
+    if (t.phase == eng::TouchPhase::Began) {
+      std::erase_if(fingers_, [&t](const Finger& f) { return f.id == t.id; });
+      fingers_.push_back({t.id, at});
+      isHeroMove = true;
+      targetPos = at;
+      if (heroFigure) heroFigure->play(kWalk);
+    } else if (t.phase == eng::TouchPhase::Moved) {
+      // The newest finger down steers; an older one only keeps its place for when it is the last.
+      auto f = std::ranges::find_if(fingers_, [&t](const Finger& g) { return g.id == t.id; });
+      if (f != fingers_.end()) f->at = at;
+      if (fingers_.empty() || fingers_.back().id == t.id) targetPos = at;
+    } else if (lifted) {
+      if (fingers_.empty()) {
+        isHeroMove = false;
+        if (heroFigure) heroFigure->play(kStand);
+      } else {
+        targetPos = fingers_.back().at;
+      }
+    }
   }
 }
 

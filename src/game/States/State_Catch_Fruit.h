@@ -82,4 +82,10 @@ class State_Catch_Fruit : public BaseState {
   std::unique_ptr<eng::Figure> heroOwned_;
   int tickListener_ = 0;
   bool ended_ = false;
+  // Fingers now down that began while the clock ran, oldest first, each at its last point.
+  struct Finger {
+    int id;
+    eng::Point at;
+  };
+  std::vector<Finger> fingers_;
 };

@@ -136,12 +136,24 @@ void State_Clean_Street::btnHandler(eng::TouchEvent& e) {
 void State_Clean_Street::handleTouch(const eng::Touch& t) {
   if (sampahOnStreet.empty()) return;
   eng::Image* o = sampahOnStreet.back();
+  const eng::DisplayObject* target = t.target.get();
+  const bool carries = target && target->isInside(o);
+  if (t.phase == eng::TouchPhase::Began) {
+    if (!carries) return;
+    // Picked up on its way back: the finger takes it from the return at once.
+    if (eng::Tween* back = returning_.get()) juggler().remove(back);
+    returning_ = {};
+    holders_.insert(t.id);
+    return;
+  }
   if (t.phase == eng::TouchPhase::Moved) {
-    const eng::DisplayObject* target = t.target.get();
-    if (target && target->isInside(o)) o->setY(t.globalY - o->height() / 2);
+    if (carries) o->setY(t.globalY - o->height() / 2);
     return;
   }
   if (t.phase != eng::TouchPhase::Ended) return;
+  holders_.erase(t.id);
+  // Another finger still holding it judges it when it lifts; one on its way back has been judged.
+  if (!holders_.empty() || (!carries && returning())) return;
 
   // Wherever the touch began or ended, the rightmost object is judged where it lies.
   const eng::Rect r = o->bounds(this);
@@ -177,6 +189,8 @@ void State_Clean_Street::handleTouch(const eng::Touch& t) {
 
 void State_Clean_Street::swapImage() {
   eng::Image* leaving = sampahOnStreet.back();
+  returning_ = {};
+  holders_.clear();
   sampahOnStreet.pop_back();
   destroyChild(leaving);
   auto fresh = randomObject();
@@ -189,7 +203,17 @@ void State_Clean_Street::swapImage() {
   add(std::move(fresh));
 }
 
-void State_Clean_Street::moveBack(eng::Image* obj) { juggler().tween(obj, kReturn).to(eng::Prop::Y, sampahYPos); }
+bool State_Clean_Street::returning() const {
+  const eng::Tween* back = returning_.get();
+  return back && !back->finished();
+}
+
+void State_Clean_Street::moveBack(eng::Image* obj) {
+  // An object in its place has nowhere to go: a return tween would only fight the next drag.
+  if (obj->y() == sampahYPos) return;
+  if (eng::Tween* old = returning_.get()) juggler().remove(old);
+  returning_ = &juggler().tween(obj, kReturn).to(eng::Prop::Y, sampahYPos);
+}
 
 void State_Clean_Street::react(eng::Figure* collector, const char* animation) {
   if (!collector) return;
@@ -217,6 +241,9 @@ void State_Clean_Street::report() {
   tickListener_ = 0;
   GameData::SaveScore(static_cast<std::int32_t>(GameData::GAME_CLEANSTREET), score);
   GameData::SaveProgress(GameData::STATE_CLEANSTREET);
+  // Nothing under the report may change the score it shows.
+  if (touchListener_) removeEventListener(touchListener_);
+  touchListener_ = 0;
   createReport();
   showReport();
 }

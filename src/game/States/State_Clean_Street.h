@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "States/BaseState.h"
 #include "engine/skeleton/figure_factory.h"
+#include "engine/tween/juggler.h"
 
 class Main;
 namespace eng {
@@ -65,6 +67,7 @@ class State_Clean_Street : public BaseState {
   void handleTouch(const eng::Touch& t);
   void swapImage();
   void moveBack(eng::Image* obj);
+  bool returning() const;
   void react(eng::Figure* collector, const char* animation);
   void setIdle(eng::Figure* collector);
   void onTick();
@@ -83,4 +86,7 @@ class State_Clean_Street : public BaseState {
   int tickListener_ = 0;
   eng::ListenerId touchListener_ = 0;
   bool ended_ = false;
+  // The rightmost object's return to the row, while it runs, and the fingers holding it.
+  eng::WeakRef<eng::Tween> returning_;
+  std::set<int> holders_;
 };

@@ -134,6 +134,9 @@ void State_MiniGame_DropBox::renameItems() {
 }
 
 void State_MiniGame_DropBox::touchHandler(eng::TouchEvent& e) {
+  for (const eng::Touch& t : e.touches()) {
+    if (t.phase == eng::TouchPhase::Ended) holders_.erase(t.id);
+  }
   const bool ended = std::ranges::any_of(e.touches(), [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Ended; });
   for (PuzzlePiece* item : imageList) {
     try {
@@ -141,14 +144,20 @@ void State_MiniGame_DropBox::touchHandler(eng::TouchEvent& e) {
         item->setPosition(t->globalX - item->width() / 2, t->globalY - item->height() / 2);
         bringToTop(item);
         item->slot = ISHOLD;
-      } else if (ended) {
-        // Wherever the finger lifts: every item lets go, also those never touched.
+        holders_[t->id] = item;
+      } else if (ended && !held(item)) {
+        // Wherever the finger lifts: every item lets go, also those never touched, but not one
+        // another finger still carries.
         item->slot = ISRELEASED;
       }
     } catch (...) {
       // One item's trouble must not stop the others.
     }
   }
+}
+
+bool State_MiniGame_DropBox::held(const PuzzlePiece* item) const {
+  return std::ranges::any_of(holders_, [item](const auto& h) { return h.second.get() == item; });
 }
 
 void State_MiniGame_DropBox::onEnterFrame() {
@@ -225,6 +234,7 @@ void State_MiniGame_DropBox::destroy2() {
   stopFrames();
   // The items stay where they are, motionless under the report.
   imageList.clear();
+  holders_.clear();
 }
 
 void State_MiniGame_DropBox::leaveStage() {

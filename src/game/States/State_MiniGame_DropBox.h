@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class State_MiniGame_DropBox : public BaseState {
   void onEnterFrame();
   // True when the item was judged (and so has left play).
   bool judge(PuzzlePiece* item);
+  bool held(const PuzzlePiece* item) const;
   void onTick();
   void destroy2();
   void leaveStage();
@@ -76,4 +78,5 @@ class State_MiniGame_DropBox : public BaseState {
   int tickListener_ = 0;
   bool ended_ = false;
   std::vector<eng::WeakRef<PuzzlePiece>> visiting_;  // a frame's copy of imageList
+  std::map<int, eng::WeakRef<PuzzlePiece>> holders_;  // the item each finger now down carries
 };

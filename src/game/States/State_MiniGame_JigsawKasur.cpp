@@ -78,6 +78,7 @@ void State_MiniGame_JigsawKasur::putAboveBackground(eng::DisplayObject* obj) {
 
 void State_MiniGame_JigsawKasur::resetGame() {
   counter = 0;
+  settled_.clear();
   blok->setPosition(static_cast<float>(dyn(50, 1)), static_cast<float>(dyn(85, 2)));
   // Every way in sets the picture to 1; a stray value still shows a real picture.
   GameData::LEVEL_NOW = std::clamp<std::uint32_t>(GameData::LEVEL_NOW, 1, 6);
@@ -103,7 +104,10 @@ void State_MiniGame_JigsawKasur::resetGame() {
         .delay(1.0)
         .to(eng::Prop::X, tx)
         .to(eng::Prop::Y, ty)
-        .onComplete([this] { GoBackBox(); });
+        .onComplete([this, p] {
+          settled_.push_back(p);
+          GoBackBox();
+        });
   }
 }
 
@@ -122,8 +126,8 @@ void State_MiniGame_JigsawKasur::handleTouch(eng::TouchEvent& e) {
   const eng::Touch& t = e.touches().front();
   // Pieces may be replaced while we walk them (nothing here does, but stay on a copy).
   const std::vector<PuzzlePiece*> pieces = imageList;
+  eng::DisplayObject* began = t.target.get();
   for (PuzzlePiece* piece : pieces) {
-    eng::DisplayObject* began = t.target.get();
     if (t.phase == eng::TouchPhase::Moved && began && began->isInside(piece) && !piece->status) {
       piece->setPosition(t.globalX - piece->width() / 2, t.globalY - piece->height() / 2);
       bringToTop(piece);
@@ -133,19 +137,24 @@ void State_MiniGame_JigsawKasur::handleTouch(eng::TouchEvent& e) {
           piece->setPosition(static_cast<float>(other->posXOrigin), static_cast<float>(other->posYOrigin));
         }
       }
-      if (Util::DistanceTwoPoints(piece->x(), piece->posXOrigin, piece->y(), piece->posYOrigin) <= kSnap) {
+      // A piece still waiting for (or in) its scatter would be carried off locked: it locks only
+      // once it has landed.
+      if (std::ranges::find(settled_, piece) != settled_.end() &&
+          Util::DistanceTwoPoints(piece->x(), piece->posXOrigin, piece->y(), piece->posYOrigin) <= kSnap) {
         piece->status = true;
         piece->setPosition(static_cast<float>(piece->posXOrigin), static_cast<float>(piece->posYOrigin));
         putAboveBackground(piece);
         ++counter;
+        lockingTouches_.insert(t.id);
       }
     }
     if (t.phase == eng::TouchPhase::Ended && piece->status) {
-      lookup::play("PasangSFX");
       piece->setPosition(static_cast<float>(piece->posXOrigin), static_cast<float>(piece->posYOrigin));
       putAboveBackground(piece);
     }
   }
+  // The fitting sound belongs to the lift of the finger that locked a piece, once.
+  if (t.phase == eng::TouchPhase::Ended && lockingTouches_.erase(t.id) > 0) lookup::play("PasangSFX");
 }
 
 void State_MiniGame_JigsawKasur::writeHud() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <vector>
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
@@ -46,4 +47,6 @@ class State_MiniGame_JigsawKasur : public BaseState {
   eng::ListenerId touchListener_ = 0;
   bool ended_ = false;
   std::unique_ptr<eng::Image> pendingBlok_;  // made in LoadContent, added in DrawContent
+  std::vector<const PuzzlePiece*> settled_;  // pieces of this picture whose scatter has ended
+  std::set<int> lockingTouches_;             // touches that locked a piece and are still down
 };

@@ -242,6 +242,11 @@ void State_MiniGame_MathRandomOperation::handleTouch(const eng::Touch& t) {
 
   for (PuzzlePiece* tile : imageList) {
     if (!began(tile)) continue;
+    // A tile belongs to the first finger on it until that finger lifts; others leave it be.
+    const auto holder = holders_.find(tile);
+    if (holder != holders_.end() && holder->second != t.id) continue;
+    if (t.phase == eng::TouchPhase::Ended) continue;
+    holders_[tile] = t.id;
     if (t.phase == eng::TouchPhase::Began && tile->slot != 99) takeOut(tile);
     if (t.phase == eng::TouchPhase::Moved && tile->slot == 99) {
       tile->setPosition(t.globalX - tile->width() / 2, t.globalY - tile->height() / 2);
@@ -260,16 +265,20 @@ void State_MiniGame_MathRandomOperation::handleTouch(const eng::Touch& t) {
       }
     }
   }
+  // A lifted finger lets go of its tile.
+  if (t.phase == eng::TouchPhase::Ended) std::erase_if(holders_, [&t](const auto& h) { return h.second == t.id; });
 }
 
 void State_MiniGame_MathRandomOperation::CheckResult() {
   if (time <= 0) return;
+  // An empty slot is no digit: an equation with a gap in it is never right.
+  const bool full = std::all_of(slotListOccupiedStatus.begin(), slotListOccupiedStatus.begin() + 6, [](bool b) { return b; });
   auto digit = [this](std::size_t i) { return static_cast<std::int32_t>(std::stoi(slotList[i])); };
   const std::int32_t first = 10 * digit(0) + digit(1);
   const std::int32_t second = 10 * digit(2) + digit(3);
   const std::int32_t answer = 10 * digit(4) + digit(5);
   // The operator slot is not read: the drawn operator judges.
-  if (apply(first, operandSlot, second) == answer) {
+  if (full && apply(first, operandSlot, second) == answer) {
     lookup::play("LolosSFX");
     score = time * 100;
     if (scoreTeks) scoreTeks->setText(std::to_string(score));

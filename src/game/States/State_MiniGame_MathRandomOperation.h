@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ class State_MiniGame_MathRandomOperation : public BaseState {
   void putAbove(eng::DisplayObject* obj, eng::DisplayObject* anchor);
 
   std::array<eng::Rect*, 7> slots_{};
+  std::map<const PuzzlePiece*, int> holders_;  // the finger each held tile belongs to
   // Made before they are added, in their drawing order.
   std::unique_ptr<eng::Image> boardOwned_, efekSalahOwned_;
   std::unique_ptr<eng::Button> checkButtonOwned_;

@@ -197,41 +197,60 @@ void State_MiniGame_Wudhu::sendHome(PuzzlePiece* card, bool slide) {
   juggler().tween(card, kSlide).to(eng::Prop::X, hx).to(eng::Prop::Y, hy);
 }
 
+bool State_MiniGame_Wudhu::heldElsewhere(const PuzzlePiece* card, std::optional<int> except) const {
+  return std::ranges::any_of(holders_, [&](const auto& h) { return h.first != except && h.second.get() == card; });
+}
+
 void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
   try {
-    const eng::Touch* t = e.getTouchAnyPhase(this);
-    if (!t) return;
+    if (e.touches().empty()) return;
+    // The handler listens on the screen, so every touch it hears is one of ours, also one whose
+    // target has gone since it began.
+    const eng::Touch* t = &e.touches().front();
     const eng::TouchPhase phase = t->phase;
     const float fx = t->globalX, fy = t->globalY;
     eng::DisplayObject* began = t->target.get();
     // The list may be re-dealt while we walk it: stay on a copy.
     const std::vector<PuzzlePiece*> cardsNow = imageList;
-
-    // Drag, and acceptance the moment the next step touches the target.
-    if (phase != eng::TouchPhase::Ended && began) {
+    PuzzlePiece* carried = nullptr;
+    if (began) {
       for (PuzzlePiece* card : cardsNow) {
-        try {
-          if (!began->isInside(card)) continue;
-          if (phase == eng::TouchPhase::Moved) card->setPosition(fx - card->width() / 2, fy - card->height() / 2);
-          if ((phase == eng::TouchPhase::Began || phase == eng::TouchPhase::Moved) && onTarget(card) &&
-              !card->status && card->id == counter) {
-            card->status = true;
-            adaYangBenar = true;
-            pBenar = card;
-            ++counter;
-            endTime = time - kFollowUp;
-          }
-        } catch (const std::exception&) {
-          // One card's trouble must not stop the others.
+        if (began->isInside(card)) carried = card;
+      }
+    }
+
+    // A card picked up again stops its slide and follows the finger at once.
+    if (phase == eng::TouchPhase::Began && carried) {
+      juggler().removeTweens(carried);
+      holders_[t->id] = carried;
+    }
+    // Drag, and acceptance the moment the next step touches the target.
+    if (phase != eng::TouchPhase::Ended && carried) {
+      try {
+        if (phase == eng::TouchPhase::Moved) carried->setPosition(fx - carried->width() / 2, fy - carried->height() / 2);
+        if ((phase == eng::TouchPhase::Began || phase == eng::TouchPhase::Moved) && onTarget(carried) &&
+            !carried->status && carried->id == counter) {
+          carried->status = true;
+          pending_.push_back(carried);
+          adaYangBenar = true;
+          pBenar = carried;
+          ++counter;
+          endTime = time - kFollowUp;
         }
+      } catch (const std::exception&) {
+        // One card's trouble must not stop the game.
       }
     }
     if (phase != eng::TouchPhase::Ended) return;
+    holders_.erase(t->id);
 
     lookup::play("PasangSFX");
-    if (adaYangBenar) {
-      if (pBenar && pBenar->parent() == this) offBoard_.push_back(removeChild(pBenar));
-      adaYangBenar = false;
+    // Only the card this finger carried is judged: an accepted one is paid for now.
+    if (carried && std::ranges::find(pending_, carried) != pending_.end() && !heldElsewhere(carried, t->id)) {
+      std::erase(pending_, carried);
+      if (carried->parent() == this) offBoard_.push_back(removeChild(carried));
+      adaYangBenar = !pending_.empty();
+      pBenar = adaYangBenar ? pending_.back() : nullptr;
       switchAnimation();
       showFeedback(bnrAnim);
       Shuffle();
@@ -241,7 +260,9 @@ void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
     }
     for (PuzzlePiece* card : cardsNow) {
       try {
-        if (!card->status && onTarget(card)) {
+        // Accepted cards are off the row; cards other fingers hold stay with them.
+        if (card->status || heldElsewhere(card, t->id)) continue;
+        if (card == carried && onTarget(card)) {
           sendHome(card, false);
           showFeedback(salahAnim);
           haltFigure();
@@ -266,6 +287,8 @@ void State_MiniGame_Wudhu::Shuffle() {
     p->name = "imageList[" + std::to_string(i) + "]";
     p->posXOrigin = originPosArray[i];
     p->posYOrigin = rowY_;
+    // A card in a finger goes to its new home when that finger lets go.
+    if (heldElsewhere(p, std::nullopt)) continue;
     juggler().tween(p, kSlide).to(eng::Prop::X, static_cast<float>(p->posXOrigin));
   }
 }
@@ -349,6 +372,8 @@ void State_MiniGame_Wudhu::resetPuzzle() {
   }
   imageList.clear();
   offBoard_.clear();
+  pending_.clear();
+  holders_.clear();
   pBenar = nullptr;
   adaYangBenar = false;
 }

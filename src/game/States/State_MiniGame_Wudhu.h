@@ -1,6 +1,8 @@
 #pragma once
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
@@ -71,6 +73,8 @@ class State_MiniGame_Wudhu : public BaseState {
   void sendHome(PuzzlePiece* card, bool slide);
   bool onTarget(const PuzzlePiece* card) const;
   void releaseFigure();
+  // Whether a finger now down, other than `except`, holds the card.
+  bool heldElsewhere(const PuzzlePiece* card, std::optional<int> except) const;
 
   std::vector<PuzzlePiece*> imageList;
   std::vector<int> originPosArray;
@@ -94,6 +98,10 @@ class State_MiniGame_Wudhu : public BaseState {
   std::unique_ptr<eng::MovieClip> bnrOwned_, salahOwned_;
   // Accepted cards leave the screen but stay in imageList; they are kept alive here.
   std::vector<std::unique_ptr<eng::DisplayObject>> offBoard_;
+  // Accepted cards whose fingers are still down, oldest first; each is paid for when its own lifts.
+  std::vector<PuzzlePiece*> pending_;
+  // The card each finger now down picked up.
+  std::map<int, eng::WeakRef<PuzzlePiece>> holders_;
   float cardWidth_ = 0, cardHeight_ = 0;
   int rowY_ = 0;
   int tickListener_ = 0;
