@@ -38,7 +38,7 @@ class ContextLossTest : public GameFixture {
     GameFixture::SetUp();
     start();
     ScriptDriver::Hooks hooks;
-    hooks.frame = [this] { frame(); };
+    hooks.frame = [this] { frame(); return true; };
     hooks.screenshot = [](const std::string&) { return false; };
     hooks.loseContext = [this] { host_->loseContext(); };
     hooks.resize = [this](int w, int h) { host_->resize(w, h); };
