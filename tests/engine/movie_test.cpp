@@ -652,7 +652,8 @@ TEST_F(MovieSoundTest, SilentWithoutABackendOrAStream) {
 }
 
 // The real mixer on SDL's dummy driver: the movie's sound goes into the mixer's own output, next
-// to its effects, with no device of its own.
+// to its effects, with no device of its own. Like some real setups, the dummy driver opens one
+// device only ("Audio device already open"): a movie wanting a second one would play silent.
 class MovieOnTheMixer : public MovieTest {
  protected:
   void SetUp() override {
@@ -696,6 +697,12 @@ class MovieOnTheMixer : public MovieTest {
     }
     return peak_;
   }
+  // SDL numbers open devices from 1 and reports a closed or unknown one as stopped.
+  static int openDevices() {
+    int n = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) n += SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    return n;
+  }
   std::unique_ptr<eng::SdlMixerSoundBackend> mixer;
   std::atomic<int> peak_{0};
   std::atomic<int> mixes_{0};
@@ -709,6 +716,7 @@ TEST_F(MovieOnTheMixer, SoundIsMixedOnTheOneDeviceUnderTheMasterMute) {
   loadAndReport(m, files->make("clip.webm", 30, 12, 3.5));
   ASSERT_TRUE(m.hasSound()) << (log.lines.empty() ? "" : log.lines[0]);
   EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(openDevices(), 1) << "the mixer's only";
   EXPECT_EQ(playFor(m, 2), 0) << "silent before play()";
   m.play();
   EXPECT_GT(playFor(m, 4), 1000) << "the tone reaches the device";
