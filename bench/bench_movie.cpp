@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_backend.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_view.h"
 #include "engine/render/recording_backend.h"
@@ -25,9 +26,10 @@ const char* const kMovieFile = "AnimasiIntro.webm";
 
 std::string appDir() { return std::string(BORQ_SOURCE_DIR) + "/assets/app"; }
 
-// The game's movie, loaded and playing from frame 1.
-std::unique_ptr<eng::Movie> openMovie(benchmark::State& state) {
-  auto m = std::make_unique<eng::Movie>(appDir());
+// The game's movie, loaded and playing from frame 1; its sound decoded for `sound`, as in a
+// headless run of the game.
+std::unique_ptr<eng::Movie> openMovie(benchmark::State& state, eng::SoundBackend* sound = nullptr) {
+  auto m = std::make_unique<eng::Movie>(appDir(), sound);
   if (!m->load(kMovieFile)) {
     state.SkipWithError("the game's movie does not load");
     return nullptr;
@@ -38,11 +40,12 @@ std::unique_ptr<eng::Movie> openMovie(benchmark::State& state) {
 }
 
 // Shows the next frame; past the last one the movie starts again, off the clock.
-void nextFrame(benchmark::State& state, std::unique_ptr<eng::Movie>& m) {
+void nextFrame(benchmark::State& state, std::unique_ptr<eng::Movie>& m, eng::SoundBackend* sound = nullptr) {
   m->advanceFrame();
   if (!m->ended()) return;
   state.PauseTiming();
-  m = openMovie(state);
+  m.reset();
+  m = openMovie(state, sound);
   state.ResumeTiming();
 }
 
@@ -122,16 +125,18 @@ void BM_MovieFrameNew(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieFrameNew)->Unit(benchmark::kMicrosecond);
 
-// The game's own path, headless: the movie on the overlay, advanced by the application's
-// juggler, its view drawing into a recording renderer.
+// The game's own path, headless: the movie on the overlay, its view drawing into a recording
+// renderer; with its sound (argument 1) decoded into a recording sound backend's stream.
 void BM_MovieFrameOnOverlay(benchmark::State& state) {
   eng::Application app;
-  auto m = openMovie(state);
+  eng::RecordingSoundBackend sounds;
+  eng::SoundBackend* sound = state.range(0) != 0 ? &sounds : nullptr;
+  auto m = openMovie(state, sound);
   if (!m) return;
   auto* view = app.overlay().add(std::make_unique<eng::MovieView>(*m));
   eng::RecordingBackend rec(false);
   for (auto _ : state) {
-    nextFrame(state, m);
+    nextFrame(state, m, sound);
     if (view->movie() != m.get()) {
       state.PauseTiming();
       app.overlay().destroyChild(view);
@@ -144,6 +149,6 @@ void BM_MovieFrameOnOverlay(benchmark::State& state) {
     benchmark::DoNotOptimize(rec.calls().data());
   }
 }
-BENCHMARK(BM_MovieFrameOnOverlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovieFrameOnOverlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
