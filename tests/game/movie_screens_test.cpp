@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Data/GameData.h"
 #include "States/MovieScreen.h"
+#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/log.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_view.h"
@@ -434,6 +440,75 @@ TEST_F(MovieScreenTest, MovieSoundIsAStreamOfTheGamesOneBackend) {
     ASSERT_TRUE(sounds_->openStreams().empty());
   }
   lookup::setMute(false);
+}
+
+// In a window the game's sounds go through SDL2_mixer, and so does the movie's: it is heard on
+// the mixer's one device, and the game's mute silences it. SDL's dummy driver, like some real
+// setups, would refuse the movie a second device.
+TEST_F(MovieScreenTest, OnTheMixerTheMovieIsHeardAndMuted) {
+  installMovies(Clips::kShort, true);
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string keep = old ? old : "";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  static std::atomic<int> peak{0};
+  {
+    auto mixer = std::make_shared<eng::SdlMixerSoundBackend>();
+    ASSERT_TRUE(mixer->hasDevice());
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int len) {
+          const auto* v = reinterpret_cast<const std::int16_t*>(stream);
+          int p = 0;
+          for (int i = 0; i < len / 2; ++i) p = std::max(p, std::abs(static_cast<int>(v[i])));
+          peak = std::max(peak.load(), p);
+        },
+        nullptr);
+    Main::Options o;
+    o.appDir = app_.string();
+    o.saveDir = (dir_ / "save").string();
+    o.headless = true;
+    o.soundBackend = mixer;
+    game_ = std::make_unique<Main>(o);
+    game_->onAddedToStage();
+    host_ = std::make_unique<eng::HeadlessHost>(*game_, 800, 480);
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+    std::vector<std::string> lines;
+    auto previous = eng::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    // Frames at about the movie's own pace, so the device takes its sound as it comes.
+    auto loudest = [&](int n) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      peak = 0;
+      for (int i = 0; i < n; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      return peak.load();
+    };
+    for (bool muted : {false, true}) {
+      SCOPED_TRACE(muted ? "muted" : "heard");
+      lookup::setMute(muted);
+      MovieScreen* s = play(Main::STATE_INTRO);
+      ASSERT_NE(s, nullptr);
+      EXPECT_TRUE(s->movie()->hasSound());
+      if (muted) {
+        EXPECT_EQ(loudest(5), 0);
+      } else {
+        EXPECT_GT(loudest(5), 1000);
+      }
+      tapNow();
+      EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+    }
+    lookup::setMute(false);
+    eng::setLogSink(std::move(previous));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("plays without sound"), std::string::npos) << l;
+    Mix_SetPostMix(nullptr, nullptr);
+    host_.reset();
+    game_.reset();
+  }
+  if (old) {
+    ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
 }
 
 // A new GPU context while a movie plays (or loads): the load screen takes over and nothing of
