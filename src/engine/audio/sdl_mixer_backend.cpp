@@ -5,8 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/log.h"
 
