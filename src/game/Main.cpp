@@ -80,6 +80,10 @@ class SharedBackend : public eng::SoundBackend {
   void stop(const std::string& n) override { b_->stop(n); }
   void stopAll() override { b_->stopAll(); }
   void setMute(bool m) override { b_->setMute(m); }
+  int openStream(const std::string& l, eng::StreamPull p, eng::StreamFormat& f, std::string& why) override {
+    return b_->openStream(l, std::move(p), f, why);
+  }
+  void closeStream(int id) override { b_->closeStream(id); }
 
  private:
   std::shared_ptr<eng::SoundBackend> b_;

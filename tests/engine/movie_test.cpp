@@ -4,16 +4,20 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sound_backend.h"
 #include "engine/core/log.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_sound.h"
@@ -22,6 +26,14 @@
 #include "engine/state/application.h"
 
 #include "log_capture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <SDL_mixer.h>
 
 namespace fs = std::filesystem;
 
@@ -291,6 +303,142 @@ TEST_F(MovieTest, FramePixelsAreTheDecodedPictureOpaque) {
   EXPECT_EQ(px[mid + 3], 255);
 }
 
+// Every frame of a file decoded on its own, turned into RGBA the way the movie did before it
+// converted into the texture's own buffer: a cleared buffer, the same scaler, then every alpha
+// byte set to 255. `scalerOpaque` tells whether the scaler had written them all as 255 already.
+std::vector<std::vector<std::uint8_t>> referenceFrames(const std::string& file, int maxFrames, bool& scalerOpaque) {
+  std::vector<std::vector<std::uint8_t>> out;
+  scalerOpaque = true;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) return out;
+  avformat_find_stream_info(fmt, nullptr);
+  const AVCodec* codec = nullptr;
+  const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  AVCodecContext* ctx = vi >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+  if (!ctx || avcodec_parameters_to_context(ctx, fmt->streams[vi]->codecpar) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return out;
+  }
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* f = av_frame_alloc();
+  SwsContext* sws = nullptr;
+  auto drain = [&] {
+    while (static_cast<int>(out.size()) < maxFrames && avcodec_receive_frame(ctx, f) >= 0) {
+      const int w = f->width, h = f->height;
+      sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA, SWS_POINT,
+                                 nullptr, nullptr, nullptr);
+      std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+      std::uint8_t* dst[1] = {px.data()};
+      const int stride[1] = {w * 4};
+      sws_scale(sws, f->data, f->linesize, 0, h, dst, stride);
+      for (std::size_t i = 3; i < px.size(); i += 4) {
+        scalerOpaque = scalerOpaque && px[i] == 255;
+        px[i] = 255;
+      }
+      out.push_back(std::move(px));
+      av_frame_unref(f);
+    }
+  };
+  while (static_cast<int>(out.size()) < maxFrames && av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == vi && avcodec_send_packet(ctx, pkt) >= 0) drain();
+    av_packet_unref(pkt);
+  }
+  avcodec_send_packet(ctx, nullptr);
+  drain();
+  sws_freeContext(sws);
+  av_frame_free(&f);
+  av_packet_free(&pkt);
+  avcodec_free_context(&ctx);
+  avformat_close_input(&fmt);
+  return out;
+}
+
+// The scaler writes each frame straight into the caller's buffer: every byte of every row (the
+// buffer is filled with another value first), nothing past the rows or in the gap between them,
+// alpha opaque without a loop of its own, and pixel for pixel what the old path gave.
+TEST_F(MovieTest, ConvertsEachFrameIntoTheBufferExactlyAsBefore) {
+  struct Case {
+    std::string dir, name;
+    int frames;  // compared
+    int pad;     // bytes between rows beyond width * 4
+  } cases[] = {
+      {files->dir(), files->make("clip.webm", 30, 12, 3.5), 30, 0},
+      {files->dir(), files->make("odd.webm", 8, 10, 0, "testsrc", 161, 97), 8, 0},  // odd sizes
+      {files->dir(), "clip.webm", 5, 36},
+      // One of the game's own movies, 800 x 480.
+      {std::string(BORQ_SOURCE_DIR) + "/assets/app", "Doa Orang Tua.webm", 40, 0},
+  };
+  constexpr std::size_t kGuard = 256;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " pad " + std::to_string(c.pad));
+    if (!fs::exists(c.dir + "/" + c.name)) {
+      ADD_FAILURE() << "no movie " << c.name;
+      continue;
+    }
+    bool scalerOpaque = false;
+    const auto want = referenceFrames(c.dir + "/" + c.name, c.frames, scalerOpaque);
+    ASSERT_EQ(static_cast<int>(want.size()), c.frames);
+    EXPECT_TRUE(scalerOpaque) << "YUV to RGBA writes alpha 255 itself, so no alpha loop is needed";
+    eng::Movie m(c.dir);
+    loadAndReport(m, c.name);
+    m.play();
+    const int w = m.width(), h = m.height();
+    const int stride = w * 4 + c.pad;
+    const std::size_t rows = static_cast<std::size_t>(stride) * h;
+    for (int f = 0; f < c.frames; ++f) {
+      ASSERT_EQ(m.currentFrame(), f + 1);
+      for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0x5a}}) {
+        std::vector<std::uint8_t> buf(rows + kGuard, fill);
+        ASSERT_TRUE(m.convertFrame(buf.data(), stride));
+        std::vector<std::uint8_t> got;
+        bool gapKept = true;
+        for (int y = 0; y < h; ++y) {
+          const std::uint8_t* row = buf.data() + static_cast<std::size_t>(y) * stride;
+          got.insert(got.end(), row, row + w * 4);
+          gapKept = gapKept && std::all_of(row + w * 4, row + stride, [&](std::uint8_t b) { return b == fill; });
+        }
+        ASSERT_EQ(got, want[static_cast<std::size_t>(f)]) << "frame " << f + 1 << " fill " << int(fill);
+        EXPECT_TRUE(gapKept) << "frame " << f + 1;
+        EXPECT_TRUE(std::all_of(buf.begin() + static_cast<std::ptrdiff_t>(rows), buf.end(),
+                                [&](std::uint8_t b) { return b == fill; }))
+            << "written past the last row, frame " << f + 1;
+      }
+      m.advanceFrame();
+    }
+  }
+  eng::Movie none(files->dir());
+  std::vector<std::uint8_t> buf(16, 7);
+  EXPECT_FALSE(none.convertFrame(buf.data(), 16)) << "nothing loaded";
+  eng::Movie m(files->dir());
+  loadAndReport(m, "clip.webm");
+  EXPECT_FALSE(m.convertFrame(buf.data(), 160 * 4 - 1)) << "a stride shorter than a row";
+  EXPECT_FALSE(m.convertFrame(nullptr, 160 * 4));
+  EXPECT_EQ(buf, std::vector<std::uint8_t>(16, 7));
+}
+
+// A picture with alpha (FFV1 keeps it; the game's VP8 movies have none) comes out premultiplied.
+TEST_F(MovieTest, PictureWithAlphaIsPremultiplied) {
+  const std::string name = "alpha.mkv";
+  const std::string cmd = "ffmpeg -v error -nostdin -y -f lavfi -i 'color=c=0xff8000@0.5:size=64x48:rate=10:duration=0.3,"
+                          "format=yuva420p' -c:v ffv1 '" + files->dir() + "/" + name + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  eng::Movie m(files->dir());
+  ASSERT_TRUE(m.load(name));
+  const std::vector<std::uint8_t>& px = m.framePixels();
+  ASSERT_EQ(px.size(), 64u * 48 * 4);
+  const std::size_t mid = (24 * 64 + 32) * 4;
+  const int a = px[mid + 3];
+  EXPECT_NEAR(a, 128, 3);
+  // Straight orange would be about 255, 128, 0: each colour is scaled by the alpha.
+  EXPECT_NEAR(px[mid], a, 6);
+  EXPECT_NEAR(px[mid + 1], a / 2, 6);
+  EXPECT_LE(px[mid + 2], 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    ASSERT_LE(std::max({px[i], px[i + 1], px[i + 2]}), px[i + 3]) << "pixel " << i / 4;
+  }
+}
+
 TEST_F(MovieTest, AJugglerAdvancesItOneFramePerApplicationFrameAtAnyRate) {
   const std::string name = files->make("clip.webm", 30, 12, 3.5);
   eng::Application app;
@@ -311,66 +459,282 @@ TEST_F(MovieTest, AJugglerAdvancesItOneFramePerApplicationFrameAtAnyRate) {
   EXPECT_EQ(m.currentFrame(), 12);
 }
 
-// The sound path on SDL's dummy device: decoded, and kept in step with the frame shown.
+// The movie's sound as a stream of a recording backend: pulled by hand, so every step is exact.
 class MovieSoundTest : public MovieTest {
  protected:
   void SetUp() override {
     MovieTest::SetUp();
     if (IsSkipped()) return;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    clip = files->make("clip.webm", 30, 12, 3.5);
   }
-  void TearDown() override {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out;
+    for (const eng::SoundCall& c : backend.calls()) out.push_back(eng::toString(c));
+    return out;
   }
+  int stream() const {
+    const std::vector<int> ids = backend.openStreams();
+    return ids.size() == 1 ? ids[0] : 0;
+  }
+  // The loudest sample of `frames` frames pulled from the movie's stream.
+  int pullPeak(int frames) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * eng::RecordingSoundBackend::kStreamFormat.channels,
+                                  std::int16_t{123});
+    if (!backend.pullStream(stream(), out.data(), frames)) return -1;
+    int peak = 0;
+    for (std::int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+  }
+  eng::RecordingSoundBackend backend;
+  std::string clip;
 };
 
-TEST_F(MovieSoundTest, SoundStaysWithinItsBoundsOfThePicture) {
-  const std::string name = files->make("clip.webm", 30, 12, 3.5);
-  eng::Movie m(files->dir());
-  loadAndReport(m, name);
-  ASSERT_TRUE(m.hasSound());
-  m.play();
-  const double slack = 0.03;  // one device buffer
-  // Much faster than real time: the sound falls behind and skips forward to the picture.
-  for (int i = 0; i < 20; ++i) {
-    m.advanceFrame();
-    EXPECT_GE(m.soundPosition(), m.frameTime() - eng::MovieSound::kBehind - slack) << "frame " << m.currentFrame();
-  }
-  EXPECT_NEAR(m.frameTime(), 20.0 / 12, 0.01);
-  // The picture waits; the sound does not run on past it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_LE(m.soundPosition(), m.frameTime() + eng::MovieSound::kAhead + slack);
-  EXPECT_GE(m.soundPosition(), m.frameTime());
-}
-
-TEST_F(MovieSoundTest, NoSoundWithoutAnAudioStreamAndVolumeIsClamped) {
-  eng::Movie m(files->dir());
+TEST_F(MovieSoundTest, StreamIsOpenFromLoadToUnloadOnlyForAMovieWithSound) {
+  eng::Movie m(files->dir(), &backend);
   loadAndReport(m, files->make("silent.webm", 7, 10, 0));
   EXPECT_FALSE(m.hasSound());
   EXPECT_LT(m.soundPosition(), 0);
+  EXPECT_TRUE(calls().empty()) << "no sound, no stream";
+  m.play();
+  m.advanceFrame();
+  EXPECT_EQ(m.currentFrame(), 2);
+
+  // Loading another movie, then unloading, then destroying the movie: each stream closes once.
+  loadAndReport(m, clip);
+  EXPECT_TRUE(m.hasSound());
+  EXPECT_NE(stream(), 0);
+  m.unload();
+  EXPECT_TRUE(backend.openStreams().empty());
+  loadAndReport(m, clip);
+  loadAndReport(m, clip);  // replaces the one before
+  {
+    eng::Movie other(files->dir(), &backend);
+    loadAndReport(other, clip);
+    EXPECT_EQ(backend.openStreams().size(), 2u);
+  }
+  EXPECT_EQ(calls(), (std::vector<std::string>{"stream open movie clip.webm @0", "stream close movie clip.webm @0",
+                                               "stream open movie clip.webm @0", "stream close movie clip.webm @0",
+                                               "stream open movie clip.webm @0", "stream open movie clip.webm @0",
+                                               "stream close movie clip.webm @0"}));
+  EXPECT_EQ(backend.openStreams().size(), 1u);
+  m.unload();
+  EXPECT_TRUE(backend.openStreams().empty());
+}
+
+TEST_F(MovieSoundTest, SoundStaysWithinItsBoundsOfThePicture) {
+  eng::Movie m(files->dir(), &backend);
+  loadAndReport(m, clip);
+  ASSERT_TRUE(m.hasSound());
+  m.play();
+  // Frames much faster than the sound is taken: it skips forward to the picture.
+  for (int i = 0; i < 20; ++i) {
+    m.advanceFrame();
+    EXPECT_GE(m.soundPosition(), m.frameTime() - eng::MovieSound::kBehind) << "frame " << m.currentFrame();
+    pullPeak(64);
+  }
+  EXPECT_NEAR(m.frameTime(), 20.0 / 12, 0.01);
+  // The picture waits: the sound plays on to a tenth of a second past it, then gives silence.
+  const double before = m.soundPosition();
+  EXPECT_GT(pullPeak(44100 / 20), 1000) << "the tone";
+  EXPECT_GT(m.soundPosition(), before);
+  for (int i = 0; i < 10; ++i) pullPeak(1024);
+  EXPECT_NEAR(m.soundPosition(), m.frameTime() + eng::MovieSound::kAhead, 1.0 / 44100 * 2);
+  EXPECT_EQ(pullPeak(1024), 0) << "nothing past the bound";
+  // At the file's own rate it plays without a break.
+  for (int i = 0; i < 5; ++i) {
+    m.advanceFrame();
+    EXPECT_GT(pullPeak(44100 / 12), 1000) << "frame " << m.currentFrame();
+  }
+}
+
+// Stopped, muted by the backend's master mute, or at volume 0: the stream gives silence, and
+// the sound comes back where the movie is.
+TEST_F(MovieSoundTest, StopVolumeAndMasterMuteSilenceIt) {
+  struct Case {
+    const char* what;
+    std::function<void(eng::Movie&)> silence, restore;
+  } cases[] = {
+      {"stop", [](eng::Movie& m) { m.stop(); }, [](eng::Movie& m) { m.play(); }},
+      {"volume 0", [](eng::Movie& m) { m.setVolume(0); }, [](eng::Movie& m) { m.setVolume(1); }},
+      {"master mute", [this](eng::Movie&) { backend.setMute(true); }, [this](eng::Movie&) { backend.setMute(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Movie m(files->dir(), &backend);
+    loadAndReport(m, clip);
+    m.play();
+    for (int i = 0; i < 3; ++i) m.advanceFrame();
+    EXPECT_GT(pullPeak(1024), 1000);
+    c.silence(m);
+    m.advanceFrame();
+    EXPECT_EQ(pullPeak(1024), 0);
+    c.restore(m);
+    m.advanceFrame();
+    EXPECT_GT(pullPeak(1024), 1000);
+  }
+  eng::Movie m(files->dir(), &backend);
+  loadAndReport(m, clip);
+  m.play();
+  m.advanceFrame();
+  const int full = pullPeak(1024);
+  m.setVolume(0.5f);
+  m.advanceFrame();
+  EXPECT_NEAR(pullPeak(1024), full / 2, full / 10) << "half the volume";
   m.setVolume(3);
   EXPECT_EQ(m.volume(), 1);
   m.setVolume(-1);
   EXPECT_EQ(m.volume(), 0);
-  m.play();
-  m.advanceFrame();
-  EXPECT_EQ(m.currentFrame(), 2);
 }
 
-TEST(MovieHeadless, WithoutAnAudioSubsystemTheMovieIsSilentAndStillAdvances) {
-  if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "another test left SDL audio running";
-  MovieFiles& f = MovieFiles::get();
-  eng::Movie m(f.dir());
+TEST_F(MovieSoundTest, TheSameRunGivesTheSameSound) {
+  auto run = [&] {
+    eng::Movie m(files->dir(), &backend);
+    loadAndReport(m, clip);
+    m.play();
+    std::vector<std::int16_t> all;
+    for (int i = 0; i < 12; ++i) {
+      m.advanceFrame();
+      std::vector<std::int16_t> out(2 * 3000);
+      backend.pullStream(stream(), out.data(), 3000);
+      all.insert(all.end(), out.begin(), out.end());
+    }
+    return all;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+// Without a backend the movie decodes no sound and says nothing; a backend that has no device,
+// or refuses the stream, leaves it silent too, with one line only for a refusal.
+TEST_F(MovieSoundTest, SilentWithoutABackendOrAStream) {
+  {
+    LogCapture log;
+    eng::Movie m(files->dir());
+    loadAndReport(m, clip);
+    EXPECT_FALSE(m.hasSound());
+    EXPECT_TRUE(log.lines.empty());
+    m.play();
+    m.advanceFrame();
+    EXPECT_EQ(m.currentFrame(), 2);
+  }
+  {
+    backend.setTakeStreams(false);
+    LogCapture log;
+    eng::Movie m(files->dir(), &backend);
+    loadAndReport(m, clip);
+    EXPECT_FALSE(m.hasSound());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"movie \"clip.webm\" plays without sound: no stream free"}));
+    m.play();
+    m.advanceFrame();
+    EXPECT_EQ(m.currentFrame(), 2);
+  }
+  {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string keep = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "none", 1);  // no such driver: the mixer has no device
+    {
+      eng::SdlMixerSoundBackend mixer;
+      ASSERT_FALSE(mixer.hasDevice());
+      LogCapture log;
+      eng::Movie m(files->dir(), &mixer);
+      loadAndReport(m, clip);
+      EXPECT_FALSE(m.hasSound());
+      EXPECT_TRUE(log.lines.empty()) << "the mixer has said once that sound is off";
+      m.play();
+      m.advanceFrame();
+      EXPECT_EQ(m.currentFrame(), 2);
+    }
+    if (old) {
+      ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    } else {
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+}
+
+// The real mixer on SDL's dummy driver: the movie's sound goes into the mixer's own output, next
+// to its effects, with no device of its own. Like some real setups, the dummy driver opens one
+// device only ("Audio device already open"): a movie wanting a second one would play silent.
+class MovieOnTheMixer : public MovieTest {
+ protected:
+  void SetUp() override {
+    MovieTest::SetUp();
+    if (IsSkipped()) return;
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    hadDriver_ = old != nullptr;
+    if (old) oldDriver_ = old;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixer = std::make_unique<eng::SdlMixerSoundBackend>();
+    ASSERT_TRUE(mixer->hasDevice());
+    Mix_SetPostMix(&MovieOnTheMixer::listen, this);
+  }
+  void TearDown() override {
+    if (mixer && mixer->hasDevice()) Mix_SetPostMix(nullptr, nullptr);
+    mixer.reset();
+    if (hadDriver_) {
+      ::setenv("SDL_AUDIODRIVER", oldDriver_.c_str(), 1);
+    } else {
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  // What the device is given, after everything is mixed.
+  static void SDLCALL listen(void* self, Uint8* stream, int len) {
+    auto* t = static_cast<MovieOnTheMixer*>(self);
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+    int peak = 0;
+    for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    t->peak_ = std::max(t->peak_.load(), peak);
+    ++t->mixes_;
+  }
+  // Plays `frames` movie frames at the file's rate (12 a second) and returns the loudest sample
+  // the device was given meanwhile, after the mix in progress has gone out.
+  int playFor(eng::Movie& m, int frames) {
+    const int settle = mixes_ + 2;
+    while (mixes_ < settle) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    peak_ = 0;
+    for (int i = 0; i < frames; ++i) {
+      m.advanceFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 12));
+    }
+    return peak_;
+  }
+  // SDL numbers open devices from 1 and reports a closed or unknown one as stopped.
+  static int openDevices() {
+    int n = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) n += SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    return n;
+  }
+  std::unique_ptr<eng::SdlMixerSoundBackend> mixer;
+  std::atomic<int> peak_{0};
+  std::atomic<int> mixes_{0};
+  bool hadDriver_ = false;
+  std::string oldDriver_;
+};
+
+TEST_F(MovieOnTheMixer, SoundIsMixedOnTheOneDeviceUnderTheMasterMute) {
   LogCapture log;
-  ASSERT_TRUE(m.load(f.make("clip.webm", 30, 12, 3.5)));
+  eng::Movie m(files->dir(), mixer.get());
+  loadAndReport(m, files->make("clip.webm", 30, 12, 3.5));
+  ASSERT_TRUE(m.hasSound()) << (log.lines.empty() ? "" : log.lines[0]);
   EXPECT_TRUE(log.lines.empty());
-  EXPECT_FALSE(m.hasSound());
-  m.advanceFrame();
+  EXPECT_EQ(openDevices(), 1) << "the mixer's only";
+  EXPECT_EQ(playFor(m, 2), 0) << "silent before play()";
   m.play();
-  m.advanceFrame();
-  EXPECT_EQ(m.currentFrame(), 2);
+  EXPECT_GT(playFor(m, 4), 1000) << "the tone reaches the device";
+  const double pos = m.soundPosition();
+  EXPECT_GT(pos, 0.1);
+  mixer->stopAll();  // a screen stopping every named sound leaves the movie's alone
+  EXPECT_GT(playFor(m, 3), 1000);
+  mixer->setMute(true);
+  EXPECT_EQ(playFor(m, 3), 0) << "the master mute";
+  EXPECT_GT(m.soundPosition(), pos) << "muted, it still keeps in step";
+  mixer->setMute(false);
+  EXPECT_GT(playFor(m, 3), 1000);
+  m.stop();
+  EXPECT_EQ(playFor(m, 2), 0) << "stopped";
+  m.play();
+  EXPECT_GT(playFor(m, 2), 1000);
+  m.unload();
+  EXPECT_EQ(playFor(m, 2), 0) << "unloaded";
 }
 
 TEST(MovieViewFit, KeepsTheAspectOnTheWindow) {
@@ -486,16 +850,24 @@ TEST_F(MovieViewTest, DrawsBarsThenTheCurrentFrameLetterboxed) {
   EXPECT_FLOAT_EQ(q.v[3].x, 720);
   EXPECT_FLOAT_EQ(q.v[3].y, 480);
 
-  // The same frame again keeps its texture as it is; the next frame rewrites it in place and
-  // bumps its version, so the backend uploads it again.
+  EXPECT_EQ(first->pixels, movie->framePixels());
+
+  // The same frame again keeps its texture as it is; a new frame is converted into the same
+  // source's pixels and bumps its version once, so the backend updates it in place. Frames
+  // never drawn are never converted: three advances between draws are one bump.
   const std::uint64_t firstId = first->id;
-  const std::uint64_t firstVersion = first->version;
-  EXPECT_EQ(draw()[1].texture->version, firstVersion);
+  std::uint64_t version = first->version;
+  EXPECT_EQ(draw()[1].texture->version, version);
   movie->play();
-  movie->advanceFrame();
-  const eng::TextureSource* next = draw()[1].texture;
-  EXPECT_EQ(next->id, firstId);
-  EXPECT_GT(next->version, firstVersion);
+  for (int advances : {1, 1, 3}) {
+    for (int i = 0; i < advances; ++i) movie->advanceFrame();
+    const eng::TextureSource* next = draw()[1].texture;
+    EXPECT_EQ(next->id, firstId);
+    EXPECT_EQ(next->version, version + 1);
+    EXPECT_EQ(next->pixels, movie->framePixels()) << "frame " << movie->currentFrame();
+    version = next->version;
+    EXPECT_EQ(draw()[1].texture->version, version);
+  }
 
   // A resized window keeps the picture's shape: 1600 x 480 has room for 640 x 480 pixels in
   // the middle, which is 320 stage units wide.

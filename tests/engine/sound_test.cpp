@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -197,6 +199,46 @@ TEST_F(RecordedSounds, PlayedNamesAreDrainedInOrder) {
   EXPECT_EQ(rec_->played(), (std::vector<std::string>{"A", "B", "A", "B"}));
 }
 
+// A stream (a movie's sound) is recorded as it opens and closes, and gives what its owner pulls,
+// or silence under the master mute.
+TEST_F(RecordedSounds, StreamsAreRecordedAndPulledOnlyWhileOpen) {
+  int pulls = 0;
+  auto tone = [&pulls](std::int16_t* out, int frames) {
+    ++pulls;
+    for (int i = 0; i < frames * 2; ++i) out[i] = 1000;
+  };
+  StreamFormat format{1, 1};
+  std::string why;
+  frame_ = 2;
+  const int a = rec_->openStream("movie A", tone, format, why);
+  const int b = rec_->openStream("movie B", tone, format, why);
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, a);
+  EXPECT_TRUE(why.empty());
+  EXPECT_EQ(format.rate, 44100);
+  EXPECT_EQ(format.channels, 2);
+  std::vector<std::int16_t> out(2 * 16, 0);
+  ASSERT_TRUE(rec_->pullStream(a, out.data(), 16));
+  EXPECT_EQ(out, std::vector<std::int16_t>(32, 1000));
+  sounds_->setMute(true);
+  ASSERT_TRUE(rec_->pullStream(a, out.data(), 16));
+  EXPECT_EQ(out, std::vector<std::int16_t>(32, 0)) << "muted";
+  sounds_->setMute(false);
+  frame_ = 5;
+  sounds_->stopAll();  // streams belong to their owners
+  EXPECT_EQ(rec_->openStreams(), (std::vector<int>{a, b}));
+  rec_->closeStream(a);
+  rec_->closeStream(a);   // once only
+  rec_->closeStream(99);  // never opened
+  EXPECT_FALSE(rec_->pullStream(a, out.data(), 16));
+  EXPECT_EQ(pulls, 2);
+  rec_->setTakeStreams(false);
+  EXPECT_EQ(rec_->openStream("movie C", tone, format, why), 0);
+  EXPECT_EQ(why, "no stream free");
+  EXPECT_EQ(calls(), (std::vector<std::string>{"stream open movie A @2", "stream open movie B @2", "mute on @2",
+                                               "mute off @2", "stopAll @5", "stream close movie A @5"}));
+}
+
 // The real mixer, on SDL's dummy driver: it mixes in real time and plays to nowhere.
 class MixerSounds : public SoundFiles {
  protected:
@@ -321,6 +363,69 @@ TEST_F(MixerSounds, Mp3DecodesAsEffectAndAsMusic) {
   EXPECT_TRUE(mixer->isPlaying("Music"));
 }
 
+// Streams go on channels of their own on the mixer's device: effects keep all of theirs, stopAll
+// leaves streams alone, and a closed stream is never pulled again.
+TEST_F(MixerSounds, StreamsAreMixedOnChannelsOfTheirOwn) {
+  SdlMixerSoundBackend* mixer = nullptr;
+  auto sounds = open("dummy", mixer);
+  ASSERT_TRUE(mixer->hasDevice());
+  std::atomic<int> pulls[SdlMixerSoundBackend::kStreamChannels] = {};
+  std::vector<int> ids;
+  int rate = 0, channels = 0;
+  Uint16 fmt = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &fmt, &channels), 0);
+  for (int i = 0; i < SdlMixerSoundBackend::kStreamChannels; ++i) {
+    std::string why;
+    StreamFormat format{0, 0};
+    std::atomic<int>* count = &pulls[i];
+    const int id = mixer->openStream(
+        "movie " + std::to_string(i),
+        [count, channels](std::int16_t* out, int frames) {
+          ++*count;
+          std::fill(out, out + frames * channels, std::int16_t{0});
+        },
+        format, why);
+    ASSERT_GT(id, 0) << why;
+    EXPECT_EQ(format.rate, rate);
+    EXPECT_EQ(format.channels, channels);
+    ids.push_back(id);
+  }
+  {
+    std::string why;
+    StreamFormat format;
+    EXPECT_EQ(mixer->openStream("one too many", [](std::int16_t*, int) {}, format, why), 0);
+    EXPECT_EQ(why, "no stream channel free");
+  }
+  // As many effects as before play at once beside the streams.
+  sounds->registerSound("Click", "sounds/SFX/beep.wav", 100);
+  for (int i = 0; i < 32; ++i) sounds->play("Click");
+  EXPECT_EQ(Mix_Playing(-1), 32 + SdlMixerSoundBackend::kStreamChannels);
+  auto pulled = [&](int i, int limitMs) {
+    const int from = pulls[i];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end && pulls[i] == from) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return pulls[i] > from;
+  };
+  EXPECT_TRUE(pulled(0, 1000));
+  sounds->stopAll();
+  EXPECT_FALSE(mixer->isPlaying("Click"));
+  EXPECT_TRUE(pulled(0, 1000)) << "stopAll leaves streams playing";
+  EXPECT_TRUE(pulled(1, 1000));
+  mixer->closeStream(ids[0]);
+  const int after = pulls[0];
+  EXPECT_FALSE(pulled(0, 150));
+  EXPECT_EQ(pulls[0], after) << "not pulled once closed";
+  EXPECT_TRUE(pulled(1, 1000));
+  // Its channel is free again.
+  std::string why;
+  StreamFormat format;
+  const int again = mixer->openStream(
+      "movie again", [channels](std::int16_t* out, int frames) { std::fill(out, out + frames * channels, std::int16_t{0}); },
+      format, why);
+  EXPECT_GT(again, 0) << why;
+  // The rest close with the backend.
+}
+
 // A server or CI without sound: SDL has no such driver, so the game goes on in silence.
 TEST_F(MixerSounds, WithoutAnAudioDeviceEverythingRunsSilently) {
   LogCapture log;
@@ -337,6 +442,10 @@ TEST_F(MixerSounds, WithoutAnAudioDeviceEverythingRunsSilently) {
   sounds->stop("Beep");
   sounds->stopAll();
   EXPECT_FALSE(mixer->isPlaying("Beep"));
+  std::string why;
+  StreamFormat format;
+  EXPECT_EQ(mixer->openStream("movie", [](std::int16_t*, int) {}, format, why), 0);
+  EXPECT_TRUE(why.empty()) << "silent on purpose: " << why;
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[1], "missing sound file \"sounds/SFX/gone.mp3\"");
   EXPECT_EQ(sounds->drainPlayed(), (std::vector<std::string>{"Beep", "Gone"}));

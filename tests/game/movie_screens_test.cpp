@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Data/GameData.h"
 #include "States/MovieScreen.h"
+#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/log.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_view.h"
@@ -37,13 +43,18 @@ class Clips {
     static Clips c;
     return c;
   }
-  // The path of a clip of `frames` frames (made on first request); empty if ffmpeg failed.
-  fs::path clip(int frames) {
-    const fs::path p = dir_ / ("clip" + std::to_string(frames) + ".webm");
+  // The path of a clip of `frames` frames (made on first request), with a tone under it if
+  // `sound`; empty if ffmpeg failed.
+  fs::path clip(int frames, bool sound = false) {
+    const fs::path p = dir_ / ("clip" + std::to_string(frames) + (sound ? "-sound" : "") + ".webm");
     if (fs::exists(p)) return p;
     const std::string video = "color=c=blue:size=64x48:rate=10:duration=" + std::to_string(frames / 10.0);
-    const std::string cmd = "ffmpeg -v error -nostdin -y -f lavfi -i '" + video +
-                            "' -c:v libvpx -b:v 100k -auto-alt-ref 0 '" + p.string() + "'";
+    std::string cmd = "ffmpeg -v error -nostdin -y -f lavfi -i '" + video + "'";
+    if (sound) {
+      cmd += " -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=" + std::to_string(frames / 10.0 + 1) +
+             "' -c:a libvorbis -q:a 2";
+    }
+    cmd += " -c:v libvpx -b:v 100k -auto-alt-ref 0 '" + p.string() + "'";
     if (std::system(cmd.c_str()) != 0) return {};
     return p;
   }
@@ -70,8 +81,8 @@ class MovieScreenTest : public GameFixture {
   }
 
   // Every movie of the game, as a clip of `frames` frames under its real name.
-  void installMovies(int frames) {
-    const fs::path src = Clips::get().clip(frames);
+  void installMovies(int frames, bool sound = false) {
+    const fs::path src = Clips::get().clip(frames, sound);
     ASSERT_FALSE(src.empty()) << "ffmpeg could not make a clip";
     for (const char* name : kMovieNames) {
       fs::copy_file(src, app_ / (std::string(name) + eng::Movie::kExtension), fs::copy_options::overwrite_existing);
@@ -347,6 +358,156 @@ TEST_F(MovieScreenTest, MuteSilencesTheMovie) {
     frames(5);
     EXPECT_FLOAT_EQ(s->movie()->volume(), muted ? 0.0f : 1.0f) << "to its end";
     tapNow();
+  }
+}
+
+// The movie's sound is a stream of the game's one sound backend, open while its movie is loaded:
+// it closes on a tap, at the end frame, and when a new context takes the screen away; under the
+// game's mute it gives silence.
+TEST_F(MovieScreenTest, MovieSoundIsAStreamOfTheGamesOneBackend) {
+  installMovies(Clips::kShort, true);
+  boot();
+  auto streamCalls = [&] {
+    std::vector<std::string> out;
+    for (const eng::SoundCall& c : sounds_->calls()) {
+      if (c.kind == eng::SoundCallKind::StreamOpen) out.push_back("open " + c.name);
+      if (c.kind == eng::SoundCallKind::StreamClose) out.push_back("close " + c.name);
+    }
+    return out;
+  };
+  auto peak = [&] {
+    const std::vector<int> ids = sounds_->openStreams();
+    if (ids.size() != 1) return -1;
+    std::vector<std::int16_t> out(2 * 1024);
+    sounds_->pullStream(ids[0], out.data(), 1024);
+    int p = 0;
+    for (std::int16_t v : out) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
+  };
+  enum class End { Tap, EndFrame, NewContext };
+  struct Case {
+    const char* what;
+    const char* id;
+    const char* movie;
+    bool muted;
+    End end;
+  } cases[] = {
+      {"tapped", Main::STATE_INTRO, "movie AnimasiIntro.webm", false, End::Tap},
+      {"muted", Main::STATE_SHOLAT, "movie Animasi Shalat.webm", true, End::Tap},
+      {"to its end frame", Main::STATE_HADITS, "movie Animasi Hadits.webm", false, End::EndFrame},
+      {"new context", Main::STATE_ENDING, "movie Animasi Ending.webm", false, End::NewContext},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lookup::setMute(c.muted);
+    sounds_->clear();
+    MovieScreen* s = play(c.id);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->movie()->hasSound());
+    EXPECT_EQ(streamCalls(), (std::vector<std::string>{std::string("open ") + c.movie}));
+    frames(2);
+    if (c.muted) {
+      EXPECT_EQ(peak(), 0);
+    } else {
+      EXPECT_GT(peak(), 1000);
+    }
+    switch (c.end) {
+      case End::Tap:
+        tapNow();
+        break;
+      case End::EndFrame:
+        frames(Clips::kShort);
+        ASSERT_EQ(game_->lastRequest(), Main::STATE_ENDING);
+        break;
+      case End::NewContext:
+        host_->loseContext();
+        frames(1);
+        ASSERT_EQ(game_->currentStateId(), Main::STATE_LOAD);
+        break;
+    }
+    const std::vector<std::string> calls = streamCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[1], std::string("close ") + c.movie);
+    if (c.end == End::NewContext) {
+      ASSERT_TRUE(until(Main::STATE_LOGO));
+    }
+    // Tap through what follows in its chain, so the next case starts with no movie loaded.
+    for (int n = 0; n < 30 && (screen() || game_->lastRequest() != game_->currentStateId()); ++n) {
+      frames(1);
+      if (screen() && screen()->playing()) tapNow();
+    }
+    ASSERT_EQ(screen(), nullptr);
+    ASSERT_TRUE(sounds_->openStreams().empty());
+  }
+  lookup::setMute(false);
+}
+
+// In a window the game's sounds go through SDL2_mixer, and so does the movie's: it is heard on
+// the mixer's one device, and the game's mute silences it. SDL's dummy driver, like some real
+// setups, would refuse the movie a second device.
+TEST_F(MovieScreenTest, OnTheMixerTheMovieIsHeardAndMuted) {
+  installMovies(Clips::kShort, true);
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string keep = old ? old : "";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  static std::atomic<int> peak{0};
+  {
+    auto mixer = std::make_shared<eng::SdlMixerSoundBackend>();
+    ASSERT_TRUE(mixer->hasDevice());
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int len) {
+          const auto* v = reinterpret_cast<const std::int16_t*>(stream);
+          int p = 0;
+          for (int i = 0; i < len / 2; ++i) p = std::max(p, std::abs(static_cast<int>(v[i])));
+          peak = std::max(peak.load(), p);
+        },
+        nullptr);
+    Main::Options o;
+    o.appDir = app_.string();
+    o.saveDir = (dir_ / "save").string();
+    o.headless = true;
+    o.soundBackend = mixer;
+    game_ = std::make_unique<Main>(o);
+    game_->onAddedToStage();
+    host_ = std::make_unique<eng::HeadlessHost>(*game_, 800, 480);
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+    std::vector<std::string> lines;
+    auto previous = eng::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    // Frames at about the movie's own pace, so the device takes its sound as it comes.
+    auto loudest = [&](int n) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      peak = 0;
+      for (int i = 0; i < n; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      return peak.load();
+    };
+    for (bool muted : {false, true}) {
+      SCOPED_TRACE(muted ? "muted" : "heard");
+      lookup::setMute(muted);
+      MovieScreen* s = play(Main::STATE_INTRO);
+      ASSERT_NE(s, nullptr);
+      EXPECT_TRUE(s->movie()->hasSound());
+      if (muted) {
+        EXPECT_EQ(loudest(5), 0);
+      } else {
+        EXPECT_GT(loudest(5), 1000);
+      }
+      tapNow();
+      EXPECT_EQ(game_->lastRequest(), Main::STATE_KAMAR);
+    }
+    lookup::setMute(false);
+    eng::setLogSink(std::move(previous));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("plays without sound"), std::string::npos) << l;
+    Mix_SetPostMix(nullptr, nullptr);
+    host_.reset();
+    game_.reset();
+  }
+  if (old) {
+    ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_AUDIODRIVER");
   }
 }
 

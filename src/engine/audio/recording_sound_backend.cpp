@@ -1,5 +1,6 @@
 #include "engine/audio/sound_backend.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,12 @@ std::string toString(const SoundCall& c) {
       break;
     case SoundCallKind::Mute:
       s = c.muted ? "mute on" : "mute off";
+      break;
+    case SoundCallKind::StreamOpen:
+      s = "stream open " + c.name;
+      break;
+    case SoundCallKind::StreamClose:
+      s = "stream close " + c.name;
       break;
   }
   return s + " @" + std::to_string(c.stamp);
@@ -72,6 +79,43 @@ void RecordingSoundBackend::stop(const std::string& name) { record(SoundCallKind
 
 void RecordingSoundBackend::stopAll() { record(SoundCallKind::StopAll, {}); }
 
-void RecordingSoundBackend::setMute(bool muted) { record(SoundCallKind::Mute, {}).muted = muted; }
+void RecordingSoundBackend::setMute(bool muted) {
+  muted_ = muted;
+  record(SoundCallKind::Mute, {}).muted = muted;
+}
+
+int RecordingSoundBackend::openStream(const std::string& label, StreamPull pull, StreamFormat& format,
+                                      std::string& why) {
+  if (!takeStreams_ || !pull) {
+    why = "no stream free";
+    return 0;
+  }
+  record(SoundCallKind::StreamOpen, label);
+  const int id = nextStream_++;
+  streams_[id] = {label, std::move(pull)};
+  format = kStreamFormat;
+  return id;
+}
+
+void RecordingSoundBackend::closeStream(int id) {
+  auto it = streams_.find(id);
+  if (it == streams_.end()) return;
+  record(SoundCallKind::StreamClose, it->second.label);
+  streams_.erase(it);
+}
+
+std::vector<int> RecordingSoundBackend::openStreams() const {
+  std::vector<int> ids;
+  for (const auto& [id, s] : streams_) ids.push_back(id);
+  return ids;
+}
+
+bool RecordingSoundBackend::pullStream(int id, std::int16_t* out, int frames) {
+  auto it = streams_.find(id);
+  if (it == streams_.end() || frames <= 0) return false;
+  it->second.pull(out, frames);
+  if (muted_) std::fill(out, out + static_cast<std::size_t>(frames) * kStreamFormat.channels, std::int16_t{0});
+  return true;
+}
 
 }  // namespace eng

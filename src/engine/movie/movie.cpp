@@ -84,9 +84,14 @@ struct Movie::Decoder {
   std::unique_ptr<MovieSound> sound;
   std::vector<std::int16_t> pcm;
   double fps = 0;
+  // The scaler's source format, and what its output needs for premultiplied RGBA.
+  int swsFormat = AV_PIX_FMT_NONE;
+  bool swsAlpha = false;     // the source has alpha: premultiply
+  bool swsChecked = false;   // the first output of an opaque source was checked
+  bool swsOpaque = false;    // ... and found without full alpha: set it by hand
 
   ~Decoder() {
-    sound.reset();  // stops the device's callback first
+    sound.reset();  // closes the stream first
     for (AVPacket* p : videoQueue) av_packet_free(&p);
     av_frame_free(&shown);
     av_frame_free(&next);
@@ -132,7 +137,7 @@ struct Movie::Decoder {
     while (avcodec_receive_frame(audio, aframe) >= 0) {
       const int outMax = swr_get_out_samples(swr, aframe->nb_samples);
       if (outMax > 0) {
-        pcm.resize(static_cast<std::size_t>(outMax) * 2);
+        pcm.resize(static_cast<std::size_t>(outMax) * static_cast<std::size_t>(sound->channels()));
         std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(pcm.data())};
         const int got = swr_convert(swr, out, outMax, const_cast<const std::uint8_t**>(aframe->extended_data),
                                     aframe->nb_samples);
@@ -174,6 +179,69 @@ struct Movie::Decoder {
     }
   }
 
+  // Converts `shown` to premultiplied RGBA at `dst`, rows `stride` bytes apart: the scaler
+  // writes every byte of each row, so nothing needs clearing first.
+  bool convert(std::uint8_t* dst, int stride) {
+    const AVFrame* f = shown;
+    const int w = f->width, h = f->height;
+    const auto fmt = static_cast<AVPixelFormat>(f->format);
+    sws = sws_getCachedContext(sws, w, h, fmt, w, h, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!sws) return false;
+    if (fmt != swsFormat) {
+      swsFormat = fmt;
+      const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(fmt);
+      swsAlpha = desc && (desc->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+      swsChecked = false;
+      swsOpaque = false;
+    }
+    std::uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
+    if (sws_scale(sws, f->data, f->linesize, 0, h, planes, strides) != h) return false;
+    if (swsAlpha) {
+      premultiply(dst, stride, w, h);
+    } else {
+      // A source without alpha comes out with alpha 255, already premultiplied; trust that
+      // only after seeing it once per source format.
+      if (!swsChecked) {
+        swsChecked = true;
+        swsOpaque = !allOpaque(dst, stride, w, h);
+      }
+      if (swsOpaque) makeOpaque(dst, stride, w, h);
+    }
+    return true;
+  }
+
+  static bool allOpaque(const std::uint8_t* p, int stride, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = p + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int x = 0; x < w; ++x) {
+        if (row[x * 4 + 3] != 255) return false;
+      }
+    }
+    return true;
+  }
+  static void makeOpaque(std::uint8_t* p, int stride, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = p + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+    }
+  }
+  static void premultiply(std::uint8_t* p, int stride, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = p + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* px = row + x * 4;
+        const unsigned a = px[3];
+        if (a == 255) continue;
+        // Rounded a * c / 255.
+        for (int c = 0; c < 3; ++c) {
+          const unsigned t = px[c] * a + 128;
+          px[c] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+        }
+      }
+    }
+  }
+
   // Decodes sound until it reaches `seconds` past the picture (or the file ends).
   void pumpSound(double pictureTime) {
     if (!sound) return;
@@ -190,7 +258,9 @@ struct Movie::Decoder {
   }
 };
 
-Movie::Movie(std::string appDir) : appDir_(std::move(appDir)) { quietFfmpeg(); }
+Movie::Movie(std::string appDir, SoundBackend* sound) : appDir_(std::move(appDir)), soundBackend_(sound) {
+  quietFfmpeg();
+}
 
 Movie::~Movie() = default;
 
@@ -262,20 +332,23 @@ bool Movie::load(const std::string& path) {
   d->next = av_frame_alloc();
   d->aframe = av_frame_alloc();
 
-  // Sound: only when a device takes it; otherwise its packets are skipped unread.
+  // Sound: only when the backend takes a stream; otherwise its packets are skipped unread.
   const AVCodec* acodec = nullptr;
   d->aIndex = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, d->vIndex, &acodec, 0);
-  if (d->aIndex >= 0 && acodec) {
+  if (d->aIndex >= 0 && acodec && soundBackend_) {
     const AVStream* as = d->fmt->streams[d->aIndex];
-    d->sound = MovieSound::open(as->codecpar->sample_rate, path);
+    d->sound = MovieSound::open(*soundBackend_, path);
     if (d->sound) {
       d->audio = avcodec_alloc_context3(acodec);
-      AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+      // Whatever the file has, resampled to the device's own rate and channels.
+      AVChannelLayout out{};
+      av_channel_layout_default(&out, d->sound->channels());
       bool ok = d->audio && avcodec_parameters_to_context(d->audio, as->codecpar) >= 0 &&
                 avcodec_open2(d->audio, acodec, nullptr) >= 0;
-      ok = ok && swr_alloc_set_opts2(&d->swr, &stereo, AV_SAMPLE_FMT_S16, d->sound->rate(), &d->audio->ch_layout,
+      ok = ok && swr_alloc_set_opts2(&d->swr, &out, AV_SAMPLE_FMT_S16, d->sound->rate(), &d->audio->ch_layout,
                                      d->audio->sample_fmt, d->audio->sample_rate, 0, nullptr) >= 0 &&
            swr_init(d->swr) >= 0;
+      av_channel_layout_uninit(&out);
       if (!ok) {
         logLine("movie \"" + path + "\" plays without sound: its " + acodec->name + " sound does not decode");
         d->sound.reset();
@@ -360,24 +433,20 @@ double Movie::soundPosition() const { return hasSound() ? dec_->sound->position(
 int Movie::width() const { return dec_ ? dec_->shown->width : 0; }
 int Movie::height() const { return dec_ ? dec_->shown->height : 0; }
 
+bool Movie::convertFrame(std::uint8_t* dst, int stride) {
+  if (!dec_ || !dst || width() <= 0 || height() <= 0 || stride < width() * 4) return false;
+  return dec_->convert(dst, stride);
+}
+
 const std::vector<std::uint8_t>& Movie::framePixels() {
   if (!dec_) {
     pixels_.clear();
     return pixels_;
   }
   if (pixelsSerial_ == serial_ && !pixels_.empty()) return pixels_;
-  const AVFrame* f = dec_->shown;
-  const int w = f->width, h = f->height;
-  dec_->sws = sws_getCachedContext(dec_->sws, w, h, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA,
-                                   SWS_POINT, nullptr, nullptr, nullptr);
-  pixels_.assign(static_cast<std::size_t>(w) * h * 4, 0);
-  if (dec_->sws) {
-    std::uint8_t* dst[1] = {pixels_.data()};
-    const int stride[1] = {w * 4};
-    sws_scale(dec_->sws, f->data, f->linesize, 0, h, dst, stride);
-    // Movies are opaque: RGBA with full alpha is already premultiplied.
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
-  }
+  const int w = width(), h = height();
+  pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (!convertFrame(pixels_.data(), w * 4)) pixels_.clear();
   pixelsSerial_ = serial_;
   return pixels_;
 }

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class SoundBackend;
+
 // A movie file from the application directory (WebM: VP8 video, Vorbis sound; see
 // docs/movie-format.md), decoded with FFmpeg on the calling thread.
 //
@@ -18,10 +20,10 @@ namespace eng {
 // (the screen's own, so it dies with the screen; advanceTime ignores the passed time) or calls
 // advanceFrame() once per frame itself. Frame numbers count from 1.
 //
-// Sound: played on its own SDL audio device, kept within a tenth of a second of the frame being
-// shown (held back when the application runs slower than the file's rate, skipped ahead when it
-// runs faster). Without an initialised SDL audio subsystem, or when no device opens, the movie is
-// silent and its frames advance as usual.
+// Sound: played as a stream of the game's sound backend (the one audio device, under its master
+// mute), kept within a tenth of a second of the frame being shown (held back when the
+// application runs slower than the file's rate, skipped ahead when it runs faster). Without a
+// backend, or when it takes no stream, the movie is silent and its frames advance as usual.
 //
 // Lifecycle: load() -> loaded() (the report comes on the next advance) -> play() ... the last
 // frame -> ended() (it stays on the last frame) ; stop() halts, play() goes on; unload() frees all.
@@ -29,8 +31,9 @@ class Movie : public Animatable {
  public:
   static constexpr const char* kExtension = ".webm";
 
-  // `appDir`: the directory that load() paths are relative to.
-  explicit Movie(std::string appDir);
+  // `appDir`: the directory that load() paths are relative to. `sound`: what plays the movies'
+  // sound (null: silent, and the sound is not even decoded); it must outlive the movie.
+  explicit Movie(std::string appDir, SoundBackend* sound = nullptr);
   ~Movie() override;
   Movie(const Movie&) = delete;
   Movie& operator=(const Movie&) = delete;
@@ -67,9 +70,9 @@ class Movie : public Animatable {
   // Sound volume 0..1 (clamped); 0 mutes. Holds across loads.
   void setVolume(float v);
   float volume() const { return volume_; }
-  // Whether this movie's sound is being played on a device.
+  // Whether this movie's sound has a stream of the backend.
   bool hasSound() const;
-  // Where the sound is, in seconds of the movie's timeline (the next sample the device takes);
+  // Where the sound is, in seconds of the movie's timeline (the next sample the backend takes);
   // negative when there is no sound.
   double soundPosition() const;
   // Time of the frame shown, in seconds of the movie's timeline (0 when nothing is loaded).
@@ -86,8 +89,12 @@ class Movie : public Animatable {
   // Size of a frame in pixels; 0 when nothing is loaded.
   int width() const;
   int height() const;
-  // The frame shown as premultiplied RGBA (width * height * 4), converted on first request
-  // after each new frame; empty when nothing is loaded.
+  // Converts the frame shown straight into `dst` as premultiplied RGBA: height() rows of
+  // width() * 4 bytes, `stride` bytes apart (at least width() * 4). Every byte of those rows is
+  // written, so `dst` needs no clearing. False when nothing is loaded or the stride is short.
+  bool convertFrame(std::uint8_t* dst, int stride);
+  // A copy of the frame shown, as convertFrame writes it (width * height * 4), converted on first
+  // request after each new frame; empty when nothing is loaded.
   const std::vector<std::uint8_t>& framePixels();
   // Changes whenever another frame is shown (or the movie is loaded or unloaded).
   std::uint64_t frameSerial() const { return serial_; }
@@ -97,6 +104,7 @@ class Movie : public Animatable {
   void reset();
 
   std::string appDir_;
+  SoundBackend* soundBackend_ = nullptr;
   std::string path_;
   std::unique_ptr<Decoder> dec_;
   std::function<void()> onLoaded_, onEnded_;

@@ -1,7 +1,5 @@
 #include "engine/movie/movie_sound.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,73 +8,62 @@
 
 namespace eng {
 
-namespace {
-constexpr int kChannels = 2;
-
-// Holds the device lock for one scope.
-class DeviceLock {
- public:
-  explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
-  ~DeviceLock() { SDL_UnlockAudioDevice(d_); }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID d_;
-};
-}  // namespace
-
-std::unique_ptr<MovieSound> MovieSound::open(int wantedRate, const std::string& label) {
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return nullptr;
-  // The object exists before the device so that the callback's user data can point at it.
-  std::unique_ptr<MovieSound> s(new MovieSound());
-  SDL_AudioSpec want{};
-  want.freq = wantedRate > 0 ? wantedRate : 44100;
-  want.format = AUDIO_S16SYS;
-  want.channels = kChannels;
-  want.samples = 1024;
-  want.callback = &MovieSound::fill;
-  want.userdata = s.get();
-  SDL_AudioSpec have{};
-  // Only the rate may differ: the resampler produces whatever rate the device takes.
-  s->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (s->device_ == 0) {
-    logLine("movie \"" + label + "\" plays without sound: " + SDL_GetError());
+std::unique_ptr<MovieSound> MovieSound::open(SoundBackend& backend, const std::string& label) {
+  // The object exists before the stream so that the pull can point at it.
+  std::unique_ptr<MovieSound> s(new MovieSound(backend));
+  MovieSound* self = s.get();
+  std::string why;
+  StreamFormat format;
+  const int id = backend.openStream(
+      "movie " + label, [self](std::int16_t* out, int frames) { self->pull(out, frames); }, format, why);
+  if (id <= 0) {
+    if (!why.empty()) logLine("movie \"" + label + "\" plays without sound: " + why);
     return nullptr;
   }
-  s->rate_ = have.freq;
-  return s;  // opened paused
+  if (format.rate <= 0 || format.channels <= 0) {
+    backend.closeStream(id);
+    logLine("movie \"" + label + "\" plays without sound: the sound device has no format");
+    return nullptr;
+  }
+  s->stream_ = id;
+  s->format_ = format;
+  return s;  // halted until setPlaying(true)
 }
 
 MovieSound::~MovieSound() {
-  // Closing waits for a running callback, so nothing touches this object afterwards.
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (stream_ > 0) backend_.closeStream(stream_);
 }
 
-void MovieSound::fill(void* self, std::uint8_t* stream, int len) {
-  auto* s = static_cast<MovieSound*>(self);
-  std::memset(stream, 0, static_cast<std::size_t>(len));
-  // Called with the device locked.
-  const std::int64_t wanted = len / static_cast<int>(sizeof(std::int16_t) * kChannels);
-  const std::int64_t buffered = static_cast<std::int64_t>((s->buf_.size() - s->read_) / kChannels);
-  const std::int64_t allowed = std::max<std::int64_t>(0, s->limit_ - s->front_);
-  const std::int64_t n = std::min({wanted, buffered, allowed});
-  if (n <= 0) return;
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  const std::int16_t* in = s->buf_.data() + s->read_;
-  const std::size_t samples = static_cast<std::size_t>(n) * kChannels;
-  if (s->volume256_ >= 256) {
-    std::memcpy(out, in, samples * sizeof(std::int16_t));
-  } else {
-    for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::int16_t>((in[i] * s->volume256_) / 256);
+void MovieSound::pull(std::int16_t* out, int frames) {
+  if (frames <= 0) return;
+  const std::size_t ch = static_cast<std::size_t>(format_.channels);
+  std::size_t done = 0;  // samples written
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (playing_) {
+      const std::int64_t buffered = static_cast<std::int64_t>((buf_.size() - read_) / ch);
+      const std::int64_t allowed = std::max<std::int64_t>(0, limit_ - front_);
+      const std::int64_t n = std::min({static_cast<std::int64_t>(frames), buffered, allowed});
+      if (n > 0) {
+        const std::int16_t* in = buf_.data() + read_;
+        done = static_cast<std::size_t>(n) * ch;
+        if (volume256_ >= 256) {
+          std::memcpy(out, in, done * sizeof(std::int16_t));
+        } else {
+          for (std::size_t i = 0; i < done; ++i) out[i] = static_cast<std::int16_t>((in[i] * volume256_) / 256);
+        }
+        read_ += done;
+        front_ += n;
+      }
+    }
   }
-  s->read_ += samples;
-  s->front_ += n;
+  const std::size_t total = static_cast<std::size_t>(frames) * ch;
+  if (done < total) std::memset(out + done, 0, (total - done) * sizeof(std::int16_t));
 }
 
 void MovieSound::push(const std::int16_t* data, int frames, std::int64_t startFrame) {
   if (frames <= 0) return;
-  DeviceLock lock(device_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (read_ >= buf_.size()) {
     buf_.clear();
     read_ = 0;
@@ -85,37 +72,43 @@ void MovieSound::push(const std::int16_t* data, int frames, std::int64_t startFr
     buf_.erase(buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(read_));
     read_ = 0;
   }
-  buf_.insert(buf_.end(), data, data + static_cast<std::size_t>(frames) * kChannels);
+  buf_.insert(buf_.end(), data, data + static_cast<std::size_t>(frames) * static_cast<std::size_t>(format_.channels));
 }
 
 void MovieSound::follow(double seconds) {
-  DeviceLock lock(device_);
-  limit_ = static_cast<std::int64_t>(std::llround((seconds + kAhead) * rate_));
-  const auto target = static_cast<std::int64_t>(std::llround(seconds * rate_));
-  if (front_ < target - static_cast<std::int64_t>(kBehind * rate_)) {
-    const std::int64_t buffered = static_cast<std::int64_t>((buf_.size() - read_) / kChannels);
+  const int rate = format_.rate;
+  const std::size_t ch = static_cast<std::size_t>(format_.channels);
+  std::lock_guard<std::mutex> lock(mutex_);
+  limit_ = static_cast<std::int64_t>(std::llround((seconds + kAhead) * rate));
+  const auto target = static_cast<std::int64_t>(std::llround(seconds * rate));
+  if (front_ < target - static_cast<std::int64_t>(kBehind * rate)) {
+    const std::int64_t buffered = static_cast<std::int64_t>((buf_.size() - read_) / ch);
     const std::int64_t drop = std::min(buffered, target - front_);
-    read_ += static_cast<std::size_t>(drop) * kChannels;
+    read_ += static_cast<std::size_t>(drop) * ch;
     front_ += drop;
     if (drop == buffered) front_ = target;  // what comes next is placed by its own time
   }
 }
 
-void MovieSound::setPlaying(bool on) { SDL_PauseAudioDevice(device_, on ? 0 : 1); }
+void MovieSound::setPlaying(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  playing_ = on;
+}
 
 void MovieSound::setVolume(float v) {
-  DeviceLock lock(device_);
+  std::lock_guard<std::mutex> lock(mutex_);
   volume256_ = static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256));
 }
 
 double MovieSound::position() const {
-  DeviceLock lock(device_);
-  return static_cast<double>(front_) / rate_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<double>(front_) / format_.rate;
 }
 
 double MovieSound::bufferedEnd() const {
-  DeviceLock lock(device_);
-  return static_cast<double>(front_ + static_cast<std::int64_t>((buf_.size() - read_) / kChannels)) / rate_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<double>(front_ + static_cast<std::int64_t>((buf_.size() - read_) / format_.channels)) /
+         format_.rate;
 }
 
 }  // namespace eng

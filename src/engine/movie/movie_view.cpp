@@ -66,16 +66,21 @@ void MovieView::render(RenderContext& ctx) {
     return;
   }
   if (!frame_ || frameSerial_ != m->frameSerial()) {
-    // One source rewritten in place; its version tells the backend to upload again.
-    const std::vector<std::uint8_t>& px = m->framePixels();
-    if (px.empty()) return;
-    if (frame_ && frame_->width == m->width() && frame_->height == m->height()) {
-      frame_->pixels = px;
-      ++frame_->version;
-    } else {
-      frame_ = std::make_shared<TextureSource>(m->width(), m->height(), px);
+    // One source, each new frame converted straight into its pixels; its version tells the
+    // backend to update the texture in place.
+    const int w = m->width(), h = m->height();
+    const bool sameSize = frame_ && frame_->width == w && frame_->height == h;
+    if (!sameSize) {
+      frame_ = std::make_shared<TextureSource>(w, h, std::vector<std::uint8_t>());
       frame_->label = "movie " + m->path();
     }
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (frame_->pixels.size() != bytes) frame_->pixels.resize(bytes);  // if anyone let them go
+    if (!m->convertFrame(frame_->pixels.data(), w * 4)) {
+      frame_.reset();
+      return;
+    }
+    if (sameSize) ++frame_->version;
     frameSerial_ = m->frameSerial();
   }
   const Rect r = localBounds();

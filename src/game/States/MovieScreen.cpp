@@ -3,13 +3,17 @@
 #include "Data/GameData.h"
 #include "Main.h"
 #include "Resources/resources_2.h"
+#include "engine/audio/sound_manager.h"
 #include "engine/movie/movie.h"
 #include "engine/movie/movie_view.h"
 #include "engine/state/application.h"
 #include "utility/AssetLookup.h"
 
 MovieScreen::MovieScreen(Main& main, const Member& member)
-    : member_(member), app_(&main), movie_(std::make_unique<eng::Movie>(main.options().appDir)) {
+    : member_(member),
+      app_(&main),
+      // The movie's sound goes through the game's one sound backend, under its master mute.
+      movie_(std::make_unique<eng::Movie>(main.options().appDir, main.sound() ? &main.sound()->backend() : nullptr)) {
   // The screen's juggler runs the movie one frame per application frame, and only while the
   // screen is the active one; the load report arrives on its first advance.
   juggler().add(movie_.get());
