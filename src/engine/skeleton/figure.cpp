@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/alpha_mask.h"
 
 namespace eng {
 namespace {
@@ -85,6 +86,11 @@ Nanos clampedNanos(double seconds, double maxSeconds) {
 
 }  // namespace
 
+DisplayObject* BonePicture::hitTest(Point local) {
+  DisplayObject* hit = Image::hitTest(local);
+  return hit && drawnAt(texture(), local) ? hit : nullptr;
+}
+
 Rect BoneNode::localBounds() const { return shownBoundsIn(*this, Matrix{}); }
 Rect BoneNode::boundsIn(const Matrix& toSpace) const { return shownBoundsIn(*this, toSpace); }
 
@@ -104,7 +110,7 @@ Figure::Figure(std::shared_ptr<const SkeletonData> owner, const FigureData& data
     node->name = b.name;
     BoneNode* raw = node.get();
     if (b.showsFrames) {
-      auto img = std::make_unique<Image>();
+      auto img = std::make_unique<BonePicture>();
       img->setPivotX(b.pivotX);
       img->setPivotY(b.pivotY);
       img->setVisible(false);
