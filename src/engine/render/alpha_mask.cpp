@@ -12,11 +12,17 @@ AlphaMask::AlphaMask(int width, int height, const std::uint8_t* rgba)
       stride_((static_cast<std::size_t>(width_) + 63) / 64),
       bits_(stride_ * static_cast<std::size_t>(height_), 0) {
   if (!rgba) return;
-  const std::uint8_t* a = rgba + 3;
+  static_assert(kThreshold == 128, "the top bit of alpha is the test");
   for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* a = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4 + 3;
     std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * stride_;
-    for (int x = 0; x < width_; ++x, a += 4) {
-      if (*a >= kThreshold) row[x >> 6] |= std::uint64_t{1} << (x & 63);
+    for (int x0 = 0; x0 < width_; x0 += 64) {
+      const int n = width_ - x0 < 64 ? width_ - x0 : 64;
+      std::uint64_t word = 0;
+      // Branch-free: this runs over every decoded pixel while the game loads.
+      for (int k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(a[k * 4] >> 7) << k;
+      row[x0 >> 6] = word;
+      a += 64 * 4;
     }
   }
 }
