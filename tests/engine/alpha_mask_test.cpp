@@ -87,7 +87,8 @@ TEST(AlphaMask, DecodingBuildsItAndItOutlivesThePixels) {
 // place in the root to the root's pixels; the padding is not drawn.
 TEST(AlphaMask, AtlasFramePointsMapToTheRootsPixels) {
   // Root 32 x 16; only the pixel block x 20..23, y 4..9 is drawn.
-  auto src = decoded(32, 16, pixels(32, 16, [](int x, int y) { return x >= 20 && x < 24 && y >= 4 && y < 10 ? 255 : 0; }));
+  auto src =
+      decoded(32, 16, pixels(32, 16, [](int x, int y) { return x >= 20 && x < 24 && y >= 4 && y < 10 ? 255 : 0; }));
   ASSERT_NE(src, nullptr);
   // Region x 18..25, y 2..11 (8 x 10), padded to 12 x 14 with its pixels 3 in and 1 down.
   const eng::Rect frame{-3, -1, 12, 14};

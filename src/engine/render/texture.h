@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/core/geom.h"
+#include "engine/render/alpha_mask.h"
 
 namespace eng {
-
-class AlphaMask;
 
 // Pixels of one root texture, premultiplied RGBA8, kept on the CPU so that the GPU copy can be
 // rebuilt after a lost context. The backend uploads lazily and keys its GPU objects by `id`.
@@ -24,11 +23,11 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   bool mipmaps = false;
   bool repeat = false;  // wrap-around sampling (tiled textures)
   bool smoothing = true;
+  // Which pixels are drawn, for hit-testing; built on decoding, kept when `pixels` are dropped.
+  std::shared_ptr<const AlphaMask> alphaMask;
   std::string label;  // for logs and contact sheets
   // Bumped by whoever rewrites `pixels` in place (movie frames); the backend uploads again.
   std::uint64_t version = 0;
-  // Which pixels are drawn, for hit-testing; built on decoding, kept when `pixels` are dropped.
-  std::shared_ptr<const AlphaMask> alphaMask;
 };
 
 // A texture: a region of a root source, with an optional frame that pads it to a larger logical
