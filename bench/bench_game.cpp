@@ -9,6 +9,7 @@
 #include "Data/GameData.h"
 #include "Main.h"
 #include "Resources/resources_2.h"
+#include "States/State_Catch_Fruit.h"
 #include "States/State_MiniGame_JigsawKasur.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_host.h"
@@ -115,5 +116,33 @@ void BM_MenuFlyInFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuFlyInFrame);
+
+// The catching game's update while its clock runs: a wave falling and the catcher walking, its
+// bounds (a skeletal figure) tested against each falling picture.
+void BM_CatchFruitUpdate(benchmark::State& state) {
+  Game g;
+  while (g.main->currentStateId() != Main::STATE_LOGO) g.host->runFrames(1);
+  g.main->changeState(Main::STATE_CATCHFRUIT);
+  g.host->runFrames(45);
+  auto* s = dynamic_cast<State_Catch_Fruit*>(g.main->state());
+  if (!s || !s->petunjukText || !s->_hero) {
+    state.SkipWithError("no catching game");
+    return;
+  }
+  const eng::Rect hint = s->petunjukText->bounds(nullptr);
+  g.main->queueInput(eng::InputKind::Down, 0, hint.x + hint.width / 2, hint.y + hint.height / 2);
+  g.host->runFrames(1);
+  g.main->queueInput(eng::InputKind::Up, 0, hint.x + hint.width / 2, hint.y + hint.height / 2);
+  g.host->runFrames(20);
+  // The catcher walks towards the left edge and back while the measure runs.
+  s->isHeroMove = true;
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames++ % 60 == 0) s->targetPos.x = s->targetPos.x > 400 ? 100.0f : 700.0f;
+    s->update(1.0 / 30);
+  }
+  state.counters["running"] = s->timer && s->timer->running() ? 1 : 0;
+}
+BENCHMARK(BM_CatchFruitUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,4 +97,29 @@ void BM_SkeletonParse20Bones(benchmark::State& state) {
 }
 BENCHMARK(BM_SkeletonParse20Bones)->Unit(benchmark::kMicrosecond);
 
+// Bounds of a figure whose bones hang in one chain of `depth`, each with a picture: the cost
+// should grow with the number of bones, not with 2 to the depth.
+void BM_FigureBoundsChain(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  std::string xml = "<skeletons><skeleton name=\"Chain\">";
+  for (int i = 0; i < depth; ++i) {
+    xml += "<bone name=\"b" + std::to_string(i) + "\"";
+    if (i > 0) xml += " parent=\"b" + std::to_string(i - 1) + "\"";
+    xml += " frame=\"f0\" x=\"6\" y=\"2\" rotation=\"9\"/>";
+  }
+  xml += "<animation name=\"still\" duration=\"1\" loop=\"0\"/></skeleton></skeletons>";
+  auto src = std::make_shared<eng::TextureSource>(16, 16, std::vector<std::uint8_t>(16 * 16 * 4));
+  auto atlas = std::make_shared<eng::TextureAtlas>(eng::Texture(src), "bench");
+  atlas->addRegion("f0", {0, 0, 16, 16});
+  eng::FigureFactory factory;
+  factory.addSkeleton(eng::SkeletonData::load(xml, "chain"));
+  factory.addAtlas(atlas);
+  eng::Container screen;
+  eng::Figure* f = screen.add(factory.buildFigure("Chain"));
+  f->setPosition(100, 100);
+  for (auto _ : state) benchmark::DoNotOptimize(f->bounds(&screen));
+  state.counters["bones"] = depth;
+}
+BENCHMARK(BM_FigureBoundsChain)->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -386,6 +386,107 @@ TEST(SkeletonFigure, DisplayTreeIsPlacedByTheOriginAndDrawsInFileOrder) {
   EXPECT_EQ(screen.hitTest({600, 300}), nullptr);
 }
 
+// --- Bounds ---------------------------------------------------------------------------------
+
+// The bounds rule walked the plain way: each shown child is first asked for its own bounds (to
+// skip empty ones), then for its bounds through the transform.
+eng::Rect referenceBounds(const eng::Container& c, const eng::Matrix& toSpace) {
+  bool any = false;
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (const auto& child : c.children()) {
+    if (!child->visible()) continue;
+    const auto* bone = dynamic_cast<const eng::BoneNode*>(child.get());
+    const eng::Rect own = bone ? referenceBounds(*bone, eng::Matrix{}) : child->localBounds();
+    if (own.width <= 0 && own.height <= 0) continue;
+    const eng::Matrix m = child->transformationMatrix().then(toSpace);
+    const eng::Rect r = bone ? referenceBounds(*bone, m) : child->boundsIn(m);
+    if (!any) {
+      minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
+      any = true;
+    } else {
+      minX = std::min(minX, r.x), minY = std::min(minY, r.y);
+      maxX = std::max(maxX, r.right()), maxY = std::max(maxY, r.bottom());
+    }
+  }
+  return any ? eng::Rect{minX, minY, maxX - minX, maxY - minY} : eng::transformRect(toSpace, {});
+}
+
+// Random trees of bones in random poses, with bones and whole figures scaled flat to a line or a
+// point, hidden pictures and empty bones: the one-walk bounds equal the plain walk's exactly.
+TEST(SkeletonBounds, EqualThePlainWalkInEveryPose) {
+  std::srand(11);
+  auto pick = [](int n) { return std::rand() % n; };
+  auto value = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(pick(1000)) / 999.0f; };
+  auto scale = [&] {
+    const int k = pick(10);
+    return k == 0 ? 0.0f : (k == 1 ? -value(0.2f, 2) : value(0.2f, 2));
+  };
+  const auto atlas = makeAtlas("Shapes", {{"wide", {0, 0, 40, 10}}, {"tall", {40, 0, 6, 30}}, {"dot", {46, 0, 1, 1}}});
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const int n = 2 + pick(9);
+    std::string xml = "<skeletons><skeleton name=\"T\">";
+    for (int i = 0; i < n; ++i) {
+      xml += "<bone name=\"b" + std::to_string(i) + "\"";
+      if (i > 0) xml += " parent=\"b" + std::to_string(pick(i)) + "\"";
+      static const char* frames[] = {"wide", "tall", "dot"};
+      if (pick(4) != 0) xml += std::string(" frame=\"") + frames[pick(3)] + "\" pivotX=\"3\" pivotY=\"4\"";
+      xml += "/>";
+    }
+    xml += "<animation name=\"a\" duration=\"1\"/></skeleton></skeletons>";
+    FigureFactory factory;
+    factory.addSkeleton(SkeletonData::load(xml, "random tree"));
+    factory.addAtlas(atlas);
+    eng::Container screen;
+    Figure* f = screen.add(factory.buildFigure("T"));
+    ASSERT_NE(f, nullptr);
+    for (int pose = 0; pose < 8; ++pose) {
+      for (int i = 0; i < n; ++i) {
+        eng::Container* b = f->bone("b" + std::to_string(i));
+        b->setPosition(value(-50, 50), value(-50, 50));
+        b->setRotation(pick(3) == 0 ? 0 : value(-180, 180));
+        b->setScaleX(scale());
+        b->setScaleY(pick(3) == 0 ? b->scaleX() : scale());
+        b->setVisible(pick(12) != 0);
+        for (const auto& c : b->children()) {
+          if (dynamic_cast<eng::Image*>(c.get())) c->setVisible(pick(5) != 0);
+        }
+      }
+      f->setPosition(value(0, 800), value(0, 480));
+      f->setRotation(value(-90, 90));
+      f->setScaleX(pose == 7 ? 0 : scale());
+      f->setScaleY(pose == 7 ? 0 : scale());
+      for (const auto& [got, want] : {std::pair{f->bounds(&screen), referenceBounds(*f, f->transformationMatrix())},
+                                      std::pair{f->localBounds(), referenceBounds(*f, eng::Matrix{})}}) {
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+      }
+    }
+  }
+}
+
+// A chain of 40 bones, each hanging from the one before: its bounds come at once (walking each
+// subtree twice at every level would take 2^40 steps).
+TEST(SkeletonBounds, DeepChainIsMeasuredInOneWalk) {
+  std::string xml = "<skeletons><skeleton name=\"Chain\">";
+  for (int i = 0; i < 40; ++i) {
+    xml += "<bone name=\"b" + std::to_string(i) + "\"";
+    if (i > 0) xml += " parent=\"b" + std::to_string(i - 1) + "\"";
+    xml += " frame=\"dot\" x=\"1\"/>";
+  }
+  xml += "<animation name=\"a\" duration=\"1\"/></skeleton></skeletons>";
+  FigureFactory factory;
+  factory.addSkeleton(SkeletonData::load(xml, "chain"));
+  factory.addAtlas(makeAtlas("Shapes", {{"dot", {0, 0, 1, 1}}}));
+  std::unique_ptr<Figure> f = factory.buildFigure("Chain");
+  const eng::Rect b = f->bounds(f.get());
+  EXPECT_FLOAT_EQ(b.x, 1);
+  EXPECT_FLOAT_EQ(b.width, 40);
+  EXPECT_FLOAT_EQ(b.height, 1);
+}
+
 // --- Playback -------------------------------------------------------------------------------
 
 TEST(SkeletonFigure, StandsInTheSetupPoseUntilPlayed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +96,42 @@ TEST_F(TouchTest, TopmostVisibleTouchableObjectTakesTheTouch) {
 
 TEST_F(TouchTest, EmptyAreaGoesToTheStageAndOutsideToNobody) {
   EXPECT_EQ(beganOn(50, 50), "stage");
-  EXPECT_EQ(beganOn(900, 50), "nothing");
+  EXPECT_EQ(beganOn(800, 480), "stage") << "the far edges belong to the stage";
+  EXPECT_EQ(stage.hitTest({900, 50}), nullptr);
+}
+
+// A mouse held down reports positions beyond the window; a finger never leaves the screen.
+TEST_F(TouchTest, EveryPhaseIsHeldToTheStage) {
+  listen(&stage);
+  struct Case {
+    float x, y, wantX, wantY;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{1100, 600, 800, 480}, Case{-30, -5, 0, 0}, Case{820, 240, 800, 240},
+                        Case{400, 500, 400, 480}, Case{nan, 300, 0, 300}, Case{250, 100, 250, 100}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    heard.clear();
+    stage.touchDown(1, c.x, c.y);
+    stage.touchMove(1, c.x, c.y);
+    stage.touchUp(1, c.x, c.y);
+    ASSERT_EQ(heard.size(), 3u);
+    for (const Heard& h : heard) {
+      EXPECT_EQ(h.x, c.wantX);
+      EXPECT_EQ(h.y, c.wantY);
+    }
+  }
+  // A drag that leaves the stage keeps its target and its previous point is the held one.
+  heard.clear();
+  std::vector<float> previous;
+  stage.addEventListener(eng::events::kTouch, [&](Event& e) {
+    previous.push_back(static_cast<TouchEvent&>(e).touches().front().previousGlobalX);
+  });
+  stage.touchDown(2, 150, 150);
+  stage.touchMove(2, 2000, 150);
+  stage.touchUp(2, 2500, 150);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[2], (Heard{"stage", "top", TouchPhase::Ended, 800, 150}));
+  EXPECT_EQ(previous, (std::vector<float>{150, 150, 800}));
 }
 
 TEST_F(TouchTest, TargetIsKeptThroughMovedAndEnded) {
@@ -162,14 +198,73 @@ TEST_F(TouchTest, HandlerMayDestroyItsOwnTarget) {
   stage.touchDown(1, 150, 150);
   EXPECT_EQ(screen->numChildren(), 2);
   EXPECT_EQ(laterListener, 0);
-  // The containers still hear the touch that began on it.
+  // The containers still hear the touch that began on it, now and in its later phases.
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[0].listener, "screen");
   EXPECT_EQ(heard[1].listener, "stage");
   stage.touchMove(1, 160, 160);
   stage.touchUp(1, 160, 160);
-  EXPECT_EQ(heard.size(), 2u);
+  const std::vector<Heard> later = {{"screen", "?", TouchPhase::Moved, 160, 160},
+                                    {"stage", "?", TouchPhase::Moved, 160, 160},
+                                    {"screen", "?", TouchPhase::Ended, 160, 160},
+                                    {"stage", "?", TouchPhase::Ended, 160, 160}};
+  EXPECT_EQ(std::vector<Heard>(heard.begin() + 2, heard.end()), later);
   EXPECT_EQ(beganOn(150, 150), "mid");
+}
+
+// The target dies between phases (a game judges a dragged piece and destroys it while the finger
+// is down): the lift still reaches every container that held it when the touch began, nearest
+// first, each one only while it lives, with the target reported as gone.
+TEST_F(TouchTest, TouchWhoseTargetDiedStillReachesItsFormerContainers) {
+  auto* group = screen->add(std::make_unique<Container>());
+  group->name = "group";
+  auto* inner = group->add(std::make_unique<Container>());
+  inner->name = "inner";
+  Box* piece = inner->add(fixtures::box(50, 50, "piece"));
+  piece->setPosition(600, 300);
+  auto* layer = screen->add(std::make_unique<Container>());
+  layer->name = "layer";
+  for (DisplayObject* o : {static_cast<DisplayObject*>(inner), static_cast<DisplayObject*>(group),
+                           static_cast<DisplayObject*>(layer), static_cast<DisplayObject*>(screen),
+                           static_cast<DisplayObject*>(&stage)}) {
+    listen(o);
+  }
+  std::vector<std::string> seen;
+  screen->addEventListener(eng::events::kTouch, [&](Event& e) {
+    const auto& te = static_cast<TouchEvent&>(e);
+    const eng::Touch* t = te.touches().front().phase == TouchPhase::Ended ? te.getTouch(screen, TouchPhase::Ended)
+                                                                          : te.getTouchAnyPhase(screen);
+    seen.push_back(std::string(t ? "found" : "missed") + (e.target() ? " target " + e.target()->name : " no target") +
+                   (te.interactsWith(layer) ? " layer" : "") + (te.getTouchAnyPhase(mid) ? " mid" : ""));
+  });
+
+  stage.touchDown(1, 610, 310);
+  // Carried to the top layer, then judged and destroyed with the finger still down; the group
+  // that held it goes too.
+  layer->addChild(inner->removeChild(piece));
+  stage.touchMove(1, 620, 320);
+  layer->destroyChild(piece);
+  screen->destroyChild(group);
+  heard.clear();
+  stage.touchMove(1, 630, 330);
+  stage.touchUp(1, 640, 340);
+  const std::vector<Heard> expected = {{"screen", "?", TouchPhase::Moved, 630, 330},
+                                       {"stage", "?", TouchPhase::Moved, 630, 330},
+                                       {"screen", "?", TouchPhase::Ended, 640, 340},
+                                       {"stage", "?", TouchPhase::Ended, 640, 340}};
+  EXPECT_EQ(heard, expected) << "the layer never held it when the touch began";
+  EXPECT_EQ(seen, (std::vector<std::string>{"found target piece", "found target piece layer", "found no target",
+                                            "found no target"}));
+
+  // A former container may still end the way up.
+  Box* again = screen->add(fixtures::box(50, 50, "again"));
+  again->setPosition(600, 300);
+  stage.touchDown(2, 610, 310);
+  screen->destroyChild(again);
+  screen->addEventListener(eng::events::kTouch, [](Event& e) { e.stopPropagation(); });
+  heard.clear();
+  stage.touchUp(2, 610, 310);
+  EXPECT_EQ(heard, (std::vector<Heard>{{"screen", "?", TouchPhase::Ended, 610, 310}}));
 }
 
 TEST_F(TouchTest, HandlerMayDestroyTheScreenOnTheWayUp) {

@@ -213,4 +213,68 @@ TEST_F(KamarTest, StopsEverySoundAndStartsTheWorldMusic) {
   EXPECT_EQ(c[1].name, "NonPlayableStateBGM");
 }
 
+// The bedroom with the game's own figures and art. A tap reaches the object drawn where it lands:
+// the bed's picture is a wide rectangle over the wardrobe's corner and the bare wall, but only its
+// drawn pixels take touches.
+class KamarArtTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+  }
+  State_Kamar* open(int stage) {
+    GameData::clearData();
+    GameData::SaveProgress(stage);
+    GameData::LEVEL_NOW = 0;
+    game_->changeState(Main::STATE_KAMAR);
+    frames(1);
+    room_ = dynamic_cast<State_Kamar*>(game_->state());
+    seconds(1.1);
+    return room_;
+  }
+  // Taps (x, y) and waits out the shade: the screen asked for, or the bedroom's own id.
+  std::string tapAndFollow(float x, float y) {
+    tap(x, y);
+    seconds(1.6);
+    return game_->lastRequest();
+  }
+  State_Kamar* room_ = nullptr;
+};
+
+TEST_F(KamarArtTest, TapsOnTheWardrobesCornerOpenItNotTheBed) {
+  struct Case {
+    float x, y;
+    const char* target;
+  };
+  for (const Case& c : {Case{205, 300, Main::STATE_G_PAKAIAN}, Case{210, 330, Main::STATE_G_PAKAIAN},
+                        Case{300, 300, Main::STATE_KAMAR}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    State_Kamar* k = open(1);
+    ASSERT_TRUE(k && k->kasurClip && k->lemariClip);
+    ASSERT_TRUE(k->kasurClip->bounds(nullptr).contains(c.x, c.y)) << "inside the bed's rectangle";
+    EXPECT_EQ(tapAndFollow(c.x, c.y), c.target);
+    EXPECT_EQ(GameData::LEVEL_NOW, 0u) << "the bed was not opened";
+  }
+}
+
+// Each object, tapped at a point on its own drawn pixels, opens what it opens, at a stage where
+// all three are open.
+TEST_F(KamarArtTest, EachObjectOpensFromItsOwnPixels) {
+  for (const auto& [field, target] : {std::pair{"lemari", Main::STATE_G_PAKAIAN}, {"kasur", Main::STATE_JIGSAWKASUR},
+                                      {"pintu", Main::STATE_MAINMAP}}) {
+    SCOPED_TRACE(field);
+    State_Kamar* k = open(3);
+    ASSERT_TRUE(k && k->kasurClip && k->lemariClip && k->pintuClip);
+    const std::string f = field;
+    const eng::DisplayObject* obj = f == "lemari" ? k->lemariClip : f == "kasur" ? k->kasurClip : k->pintuClip;
+    const eng::Point p = pointOn(obj, k->LoadShade);
+    EXPECT_EQ(tapAndFollow(p.x, p.y), target);
+  }
+  // Pendaru is no object, even on his own pixels.
+  State_Kamar* k = open(3);
+  const eng::Point p = pointOn(k->pendaruClip, k->LoadShade);
+  EXPECT_EQ(tapAndFollow(p.x, p.y), Main::STATE_KAMAR);
+}
+
 }  // namespace

@@ -189,4 +189,44 @@ TEST_F(RumahToviraTest, BaseButtonsLeaveWithTheFiguresUpAndTheScreenReleasesThem
   EXPECT_EQ(eng::AnimationClock::shared().size(), 0u) << "released with the screen";
 }
 
+// Tovira's house with the game's own figures and art: each object, tapped at a point on its own
+// drawn pixels (the figures take touches only there), opens what it opens.
+class RumahToviraArtTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+  }
+};
+
+TEST_F(RumahToviraArtTest, EachObjectOpensFromItsOwnPixels) {
+  struct Case {
+    const char* field;
+    const char* target;
+  };
+  for (const Case& c :
+       {Case{"tempatSampahClip", Main::STATE_DROPBOX}, Case{"papanTulisClip", Main::STATE_MATHRANDOMOPERATION},
+        Case{"btnBack", Main::STATE_MAINMAP}}) {
+    SCOPED_TRACE(c.field);
+    GameData::clearData();
+    GameData::SaveProgress(7);
+    game_->changeState(Main::STATE_RUMAHTOVIRA);
+    frames(1);
+    auto* s = dynamic_cast<State_RumahTovira*>(game_->state());
+    ASSERT_NE(s, nullptr);
+    seconds(1.1);
+    const std::string field = c.field;
+    const eng::DisplayObject* obj = nullptr;
+    if (field == "tempatSampahClip") obj = s->tempatSampahClip;
+    if (field == "papanTulisClip") obj = s->papanTulisClip;
+    if (field == "btnBack") obj = s->btnBack;
+    ASSERT_NE(obj, nullptr);
+    const eng::Point p = pointOn(obj, s->LoadShade);
+    tap(p.x, p.y);
+    seconds(1.6);
+    EXPECT_EQ(game_->lastRequest(), c.target);
+  }
+}
+
 }  // namespace

@@ -26,8 +26,9 @@ class Event {
 
   const std::string& type() const { return type_; }
   bool bubbles() const { return bubbles_; }
-  // The object the event was dispatched on; may read null if it died during dispatch.
-  DisplayObject* target() const { return target_.get(); }
+  // The object the event was dispatched on; null if it died, also before the dispatch (a touch
+  // whose target died still reaches the containers that held it).
+  DisplayObject* target() const { return targetGone_ ? nullptr : target_.get(); }
   // The object whose listener is running now.
   DisplayObject* currentTarget() const { return currentTarget_.get(); }
   // Stops the bubbling after the current object's listeners.
@@ -39,9 +40,11 @@ class Event {
 
  private:
   friend class DisplayObject;
+  friend class Stage;
   std::string type_;
   bool bubbles_;
   bool stopped_ = false;
+  bool targetGone_ = false;
   WeakRef<DisplayObject> target_;
   WeakRef<DisplayObject> currentTarget_;
 };

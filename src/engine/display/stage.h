@@ -23,8 +23,10 @@ class Stage : public Container {
   // Native window pixels to stage coordinates.
   Point nativeToStage(float nx, float ny) const;
 
-  // Raw input in stage coordinates. Began hit-tests the topmost visible, touchable object; moved
-  // and ended go to the object the touch began on. Each sends one TouchEvent.
+  // Raw input in stage coordinates, held to the stage (0 to width, 0 to height) as a finger on
+  // the screen is. Began hit-tests the topmost visible, touchable object; moved and ended go to
+  // the object the touch began on, or, once it is destroyed, to the containers that held it
+  // then. Each sends one TouchEvent.
   void touchDown(int id, float x, float y);
   void touchMove(int id, float x, float y);
   void touchUp(int id, float x, float y);
@@ -39,7 +41,8 @@ class Stage : public Container {
   DisplayObject* hitTest(Point local) override;
 
  private:
-  void send(Touch& t);
+  void send(const Touch& t);
+  Point clamped(float x, float y) const;
   float width_, height_;
   int nativeW_, nativeH_;
   std::map<int, Touch> open_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/render/alpha_mask.h"
 
 #include <stb/stb_image.h>
 
@@ -135,6 +136,7 @@ std::shared_ptr<TextureSource> decodePng(const std::uint8_t* data, std::size_t s
   }
   auto src = std::make_shared<TextureSource>(w, h, std::move(pixels));
   src->label = label;
+  src->alphaMask = std::make_shared<const AlphaMask>(w, h, src->pixels.data());
   return src;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/geom.h"
+#include "engine/render/alpha_mask.h"
 
 namespace eng {
 
@@ -39,6 +40,8 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   bool mipmaps = false;
   bool repeat = false;  // wrap-around sampling (tiled textures)
   bool smoothing = true;
+  // Which pixels are drawn, for hit-testing; built on decoding, kept when `pixels` are dropped.
+  std::shared_ptr<const AlphaMask> alphaMask;
   std::string label;  // for logs and contact sheets
   // Bumped by whoever rewrites `pixels` in place (movie frames); the backend uploads again.
   std::uint64_t version = 0;

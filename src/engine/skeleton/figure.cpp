@@ -5,24 +5,45 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/alpha_mask.h"
 
 namespace eng {
 namespace {
 
-// Union of the shown children's bounds after `toSpace`, each through its full transform; a hidden
-// picture or an empty bone adds nothing (the plain container would stretch the bounds to every
-// empty bone's joint).
-Rect shownBoundsIn(const Container& c, const Matrix& toSpace) {
+struct Shown {
   bool any = false;
+  Rect box;
+};
+
+// Union of the shown children's bounds after `toSpace`, each through its full transform, in one
+// walk of the subtree; a hidden picture or an empty bone adds nothing (the plain container would
+// stretch the bounds to every empty bone's joint).
+Shown shownWalk(const Container& c, const Matrix& toSpace) {
+  Shown out;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   for (const auto& child : c.children()) {
     if (!child->visible()) continue;
-    const Rect local = child->localBounds();
-    if (local.width <= 0 && local.height <= 0) continue;
-    const Rect r = child->boundsIn(child->transformationMatrix().then(toSpace));
-    if (!any) {
+    const Matrix m = child->transformationMatrix().then(toSpace);
+    Rect r;
+    if (const auto* bone = dynamic_cast<const BoneNode*>(child.get())) {
+      const Shown sub = shownWalk(*bone, m);
+      if (!sub.any) continue;
+      r = sub.box;
+      // Empty in the bone's own space means a single point there. An invertible `m` keeps a
+      // point a point and a box a box, so only a flattening `m` needs the bone's own bounds.
+      if (r.width <= 0 && r.height <= 0) {
+        if (m.a * m.d - m.b * m.c != 0) continue;
+        const Rect own = bone->localBounds();
+        if (own.width <= 0 && own.height <= 0) continue;
+      }
+    } else {
+      const Rect local = child->localBounds();
+      if (local.width <= 0 && local.height <= 0) continue;
+      r = child->boundsIn(m);
+    }
+    if (!out.any) {
       minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
-      any = true;
+      out.any = true;
     } else {
       minX = std::min(minX, r.x);
       minY = std::min(minY, r.y);
@@ -30,7 +51,13 @@ Rect shownBoundsIn(const Container& c, const Matrix& toSpace) {
       maxY = std::max(maxY, r.bottom());
     }
   }
-  return any ? Rect{minX, minY, maxX - minX, maxY - minY} : transformRect(toSpace, {});
+  if (out.any) out.box = {minX, minY, maxX - minX, maxY - minY};
+  return out;
+}
+
+Rect shownBoundsIn(const Container& c, const Matrix& toSpace) {
+  const Shown s = shownWalk(c, toSpace);
+  return s.any ? s.box : transformRect(toSpace, {});
 }
 
 // The value of one track at time t (seconds); the track is not empty.
@@ -59,6 +86,11 @@ Nanos clampedNanos(double seconds, double maxSeconds) {
 
 }  // namespace
 
+DisplayObject* BonePicture::hitTest(Point local) {
+  DisplayObject* hit = Image::hitTest(local);
+  return hit && drawnAt(texture(), local) ? hit : nullptr;
+}
+
 Rect BoneNode::localBounds() const { return shownBoundsIn(*this, Matrix{}); }
 Rect BoneNode::boundsIn(const Matrix& toSpace) const { return shownBoundsIn(*this, toSpace); }
 
@@ -78,7 +110,7 @@ Figure::Figure(std::shared_ptr<const SkeletonData> owner, const FigureData& data
     node->name = b.name;
     BoneNode* raw = node.get();
     if (b.showsFrames) {
-      auto img = std::make_unique<Image>();
+      auto img = std::make_unique<BonePicture>();
       img->setPivotX(b.pivotX);
       img->setPivotY(b.pivotY);
       img->setVisible(false);

@@ -21,6 +21,13 @@ class BoneNode : public Container {
   Rect boundsIn(const Matrix& toSpace) const override;
 };
 
+// A bone's picture. A touch lands on it only where it is drawn (alpha at least half, by the
+// root texture's mask), so a figure's transparent corners let touches through to what lies below.
+class BonePicture : public Image {
+ public:
+  DisplayObject* hitTest(Point local) override;
+};
+
 // A skeletal figure: its own display object (this container, placed by the figure's origin) and
 // the playback of one named animation at a time. Built by FigureFactory. The screen owns it in
 // its display tree like any display object and may keep a raw pointer; clocks hold it weakly.
