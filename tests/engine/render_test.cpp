@@ -14,7 +14,7 @@
 #include "engine/display/container.h"
 #include "engine/display/image.h"
 #include "engine/platform/headless_host.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/recording_backend.h"
 #include "engine/state/application.h"

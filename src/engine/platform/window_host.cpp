@@ -50,6 +50,7 @@ void WindowHost::setViewport(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) throw std::runtime_error("viewport of empty size");
   window_->makeCurrent();
   glViewport(x, y, w, h);
+  viewport_ = {x, y, w, h};
 }
 
 void WindowHost::loseContext() {
@@ -63,6 +64,7 @@ void WindowHost::loseContext() {
 void WindowHost::recreateContext() {
   loseRequested_ = false;
   backend_->contextLost();
+  painter_.invalidate();
   std::string error;
   if (!window_->recreateContext(error)) {
     // Nothing can be drawn any more; leave rather than spin on a dead window.
@@ -107,10 +109,28 @@ void WindowHost::handleEvent(const SDL_Event& e) {
           onResized();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          active_ = false;
           app_.onDeactivate();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          active_ = true;
+          painter_.invalidate();
           app_.onActivate();
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          shown_ = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          shown_ = true;
+          painter_.invalidate();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          painter_.invalidate();
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_CLOSE:
           requestQuit();
@@ -118,6 +138,15 @@ void WindowHost::handleEvent(const SDL_Event& e) {
         default:
           break;
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      foreground_ = false;
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      foreground_ = true;
+      painter_.invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -161,10 +190,38 @@ void WindowHost::pumpEvents() {
 }
 
 void WindowHost::renderFrame() {
+  if (!shown_ || !foreground_) return;
   window_->makeCurrent();
+  if (!active_) {
+    // In the background but on screen: put the kept frame back if the window lost its pixels.
+    if (exposed_) present();
+    return;
+  }
+  switch (painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_)) {
+    case FramePainter::Result::Unchanged:
+      if (exposed_) present();
+      break;
+    case FramePainter::Result::Drawn:
+      present();
+      break;
+    case FramePainter::Result::NoTarget:
+      // No offscreen frame on this driver: draw everything straight into the window.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      painter_.paintAll(app_, *backend_, viewport_);
+      window_->swap();
+      ++presents_;
+      exposed_ = false;
+      break;
+  }
+}
+
+void WindowHost::present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderApplication(app_, *backend_);
+  backend_->drawTarget(0, nativeW_, nativeH_);
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
   window_->swap();
+  ++presents_;
+  exposed_ = false;
 }
 
 int WindowHost::run(int maxFrames) {
