@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -35,6 +36,7 @@ WindowHost::WindowHost(Application& app, Options options) : app_(app) {
   app_.setHost(this);
   window_->drawableSize(nativeW_, nativeH_);
   setViewport(0, 0, nativeW_, nativeH_);
+  frontCopy_ = window_->canCopyToFront();
   app_.onResize(nativeW_, nativeH_);
   notifyContextCreated(app_);
 }
@@ -73,6 +75,8 @@ void WindowHost::recreateContext() {
     return;
   }
   setViewport(0, 0, nativeW_, nativeH_);
+  frontCopy_ = window_->canCopyToFront();
+  history_.clear();
   notifyContextCreated(app_);
 }
 
@@ -194,32 +198,67 @@ void WindowHost::renderFrame() {
   window_->makeCurrent();
   if (!active_) {
     // In the background but on screen: put the kept frame back if the window lost its pixels.
-    if (exposed_) present();
+    if (exposed_) present(true);
     return;
   }
   switch (painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_)) {
     case FramePainter::Result::Unchanged:
-      if (exposed_) present();
+      if (exposed_) present(true);
       break;
     case FramePainter::Result::Drawn:
-      present();
+      present(false);
       break;
     case FramePainter::Result::NoTarget:
       // No offscreen frame on this driver: draw everything straight into the window.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       painter_.paintAll(app_, *backend_, viewport_);
-      window_->swap();
+      if (frontCopy_) {
+        window_->copyToFront(0, 0, nativeW_, nativeH_);
+      } else {
+        window_->swap();
+        history_.clear();
+      }
       ++presents_;
       exposed_ = false;
       break;
   }
 }
 
-void WindowHost::present() {
+void WindowHost::present(bool whole) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  backend_->drawTarget(0, nativeW_, nativeH_);
+  whole = whole || painter_.lastWasFull();
+  // This frame's changes, bottom-up as GL takes them.
+  std::vector<std::array<int, 4>> changed;
+  if (whole) {
+    changed.push_back({0, 0, nativeW_, nativeH_});
+  } else {
+    for (const PixelRect& r : painter_.lastRects()) changed.push_back({r.x, nativeH_ - r.bottom(), r.width, r.height});
+  }
+  if (frontCopy_) {
+    // Never swapped, so the back buffer holds the last frame: bring only the changed parts up
+    // to date and put just those on screen.
+    for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+    for (const auto& r : changed) window_->copyToFront(r[0], r[1], r[2], r[3]);
+  } else {
+    // After a swap the back buffer is `age` frames old (0: unknown): bring up to date what
+    // changed since then, or copy the whole frame.
+    const int age = whole ? 0 : window_->bufferAge();
+    if (age >= 1 && static_cast<std::size_t>(age) <= history_.size() + 1) {
+      for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+      for (int k = 0; k + 1 < age; ++k) {
+        for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) {
+          backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+        }
+      }
+    } else {
+      backend_->drawTarget(0, nativeW_, nativeH_);
+    }
+    window_->swap();
+    if (whole) history_.clear();
+    history_.push_back(std::move(changed));
+    if (history_.size() > kHistory) history_.erase(history_.begin());
+  }
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  window_->swap();
   ++presents_;
   exposed_ = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "engine/platform/frame.h"
@@ -75,7 +77,8 @@ class WindowHost : public Host {
  private:
   void pumpEvents();
   void renderFrame();
-  void present();
+  // Puts the kept frame on the window: the parts the last paint changed, or all of it.
+  void present(bool whole);
   void recreateContext();
   void onResized();
   void queuePointer(InputKind kind, int id, float windowX, float windowY);
@@ -89,6 +92,10 @@ class WindowHost : public Host {
   bool shown_ = true, foreground_ = true, active_ = true;
   bool exposed_ = false;  // the window's pixels need putting back
   std::uint64_t presents_ = 0;
+  bool frontCopy_ = false;  // back-buffer rectangles go on screen without swaps
+  // The changed rectangles of the last few frames swapped, for a back buffer of a known age.
+  static constexpr std::size_t kHistory = 4;
+  std::vector<std::vector<std::array<int, 4>>> history_;
   bool running_ = false;
   bool quit_ = false;
   bool inFrame_ = false;

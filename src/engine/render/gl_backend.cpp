@@ -59,6 +59,18 @@ void main() {
 }
 )";
 
+// Texels as they are: the program for copying a frame and for opaque pictures at full alpha,
+// simple enough for a software rasteriser's fast copy path.
+constexpr const char* kCopyFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying float vAlpha;
+void main() {
+  gl_FragColor = texture2D(uTexture, vTexCoord);
+}
+)";
+
 static_assert(sizeof(Vertex) == 5 * sizeof(float), "the quad layout below assumes five packed floats");
 static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
@@ -87,7 +99,10 @@ void applyBlend(BlendMode mode, AlphaMode colours) {
   glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-GlBackend::GlBackend() { programs_.add(kQuadProgram, kQuadVertex, kQuadFragment, {"aPosition", "aTexCoord", "aAlpha"}); }
+GlBackend::GlBackend() {
+  programs_.add(kQuadProgram, kQuadVertex, kQuadFragment, {"aPosition", "aTexCoord", "aAlpha"});
+  programs_.add(kCopyProgram, kQuadVertex, kCopyFragment, {"aPosition", "aTexCoord", "aAlpha"});
+}
 
 GlBackend::~GlBackend() = default;
 
@@ -271,8 +286,8 @@ bool GlBackend::ensureQuadIndices(std::size_t quads) {
   return true;
 }
 
-bool GlBackend::useQuadProgram() {
-  ShaderProgram* prog = programFailed_ ? nullptr : programs_.program(kQuadProgram);
+bool GlBackend::useQuadProgram(bool copy) {
+  ShaderProgram* prog = programFailed_ ? nullptr : programs_.program(copy ? kCopyProgram : kQuadProgram);
   if (!prog) {
     programFailed_ = true;  // logged by the registry; drawing nothing beats a log line per batch
     return false;
@@ -376,16 +391,21 @@ bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
   return true;
 }
 
-void GlBackend::drawTarget(int slot, int w, int h) {
+void GlBackend::drawTarget(int slot, int w, int h, const int* scissor) {
   if (slot < 0 || slot >= kTargetSlots || !targets_[slot].colour) return;
   const Mat4 keep = projection_;
   // The target's texels straight onto clip space; its row 0 is GL's bottom row.
   projection_ = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  const bool ok = useQuadProgram();
+  const bool ok = useQuadProgram(true);
   projection_ = keep;
   if (!ok) return;
   glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targets_[slot].colour);
@@ -395,6 +415,7 @@ void GlBackend::drawTarget(int slot, int w, int h) {
   q.v[2] = {-1, -1, 0, 0, 1};
   q.v[3] = {1, -1, 1, 0, 1};
   drawQuads(&q, 1);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::contextLost() {

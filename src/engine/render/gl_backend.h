@@ -59,8 +59,9 @@ class GlBackend : public RenderBackend {
   // made, resized, or after a lost context). False, logged once per size, when it cannot be had.
   static constexpr int kTargetSlots = 2;
   bool bindTarget(int slot, int w, int h, bool& fresh);
-  // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h).
-  void drawTarget(int slot, int w, int h);
+  // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h), or only
+  // inside `scissor` (x, y from the bottom-left, width, height).
+  void drawTarget(int slot, int w, int h, const int* scissor = nullptr);
 
   // The context is gone: forget every GL handle without calling GL. Next use re-uploads
   // textures and buffers and recompiles programs.
@@ -93,6 +94,7 @@ class GlBackend : public RenderBackend {
 
   // Name of the program the quads are drawn with (registered in programs()).
   static constexpr const char* kQuadProgram = "engine.quad";
+  static constexpr const char* kCopyProgram = "engine.copy";
 
  private:
   struct GpuTexture {
@@ -124,7 +126,7 @@ class GlBackend : public RenderBackend {
   unsigned whiteTexture();
   bool ensureQuadIndices(std::size_t quads);
   void sweep();
-  bool useQuadProgram();
+  bool useQuadProgram(bool copy = false);
   void drawQuads(const Quad* quads, std::size_t count);
 
   ShaderPrograms programs_;
