@@ -12,12 +12,17 @@
 
 namespace eng {
 
-FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp) {
+FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp,
+                                         bool intoBound) {
   bool fresh = false;
-  if (!gl.bindTarget(0, w, h, fresh)) {
+  if (intoBound) {
+    fresh = !intoBound_;
+  } else if (!gl.bindTarget(0, w, h, fresh)) {
     full_ = true;
     return Result::NoTarget;
   }
+  fresh = fresh || intoBound != intoBound_;
+  intoBound_ = intoBound;
   const float sw = app.stage().stageWidth(), sh = app.stage().stageHeight();
   if (fresh || w != width_ || h != height_ || !(vp == viewport_) || sw != stageW_ || sh != stageH_ ||
       gl.generation() != generation_) {
@@ -42,6 +47,14 @@ FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w,
     region_.add({0, 0, w, h});
   } else {
     diffDrawLists(ctx_.previous(), ctx_.list(), map, kMargin, region_);
+  }
+  if (!full_ && region_.rects().size() > 1 && region_.area() * 2 > static_cast<long long>(w) * h) {
+    // Most of the frame changed: one pass over the rectangles' box costs less than one per
+    // rectangle, each drawing every item that reaches it.
+    PixelRect box;
+    for (const PixelRect& r : region_.rects()) box = unite(box, r);
+    region_.clear();
+    region_.add(box);
   }
   lastArea_ = region_.area();
   if (region_.empty()) {

@@ -32,10 +32,12 @@ class FramePainter {
     NoTarget,   // no offscreen target could be had; nothing was drawn
   };
 
-  // Draws the frame into backend target 0 of w x h pixels, the stage stretched over `vp`.
-  // Everything is drawn after invalidate(), a new size, viewport, stage size or GPU context.
-  // The GL context must be current; the target is left bound.
-  Result paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp);
+  // Draws the frame into backend target 0 of w x h pixels, the stage stretched over `vp`, or,
+  // with `intoBound`, into the bound framebuffer, which the caller keeps from frame to frame
+  // (a back buffer that is never swapped). Everything is drawn after invalidate(), a new size,
+  // viewport, stage size, GPU context or kind of target. The GL context must be current; the
+  // target is left bound.
+  Result paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp, bool intoBound = false);
   // Clears the bound framebuffer to opaque black and draws everything into it, leaving the kept
   // frame and what it is compared with alone.
   void paintAll(Application& app, GlBackend& gl, const Viewport& vp);
@@ -55,6 +57,7 @@ class FramePainter {
   RenderContext ctx_;
   DirtyRegion region_;
   bool full_ = true;
+  bool intoBound_ = false;
   bool lastFull_ = false;
   long long lastArea_ = 0;
   int width_ = 0, height_ = 0;

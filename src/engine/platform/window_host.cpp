@@ -198,7 +198,28 @@ void WindowHost::renderFrame() {
   window_->makeCurrent();
   if (!active_) {
     // In the background but on screen: put the kept frame back if the window lost its pixels.
-    if (exposed_) present(true);
+    if (exposed_ && frontCopy_) {
+      window_->copyToFront(0, 0, nativeW_, nativeH_);
+      exposed_ = false;
+    } else if (exposed_) {
+      present(true);
+    }
+    return;
+  }
+  if (frontCopy_) {
+    // The back buffer is never swapped, so it keeps the composed frame itself: draw the changes
+    // straight into it and put just those on screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_, true);
+    if (r == FramePainter::Result::Drawn || exposed_) {
+      if (r != FramePainter::Result::Drawn || painter_.lastWasFull()) {
+        window_->copyToFront(0, 0, nativeW_, nativeH_);
+      } else {
+        for (const PixelRect& p : painter_.lastRects()) window_->copyToFront(p.x, nativeH_ - p.bottom(), p.width, p.height);
+      }
+      ++presents_;
+      exposed_ = false;
+    }
     return;
   }
   switch (painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_)) {
@@ -212,12 +233,8 @@ void WindowHost::renderFrame() {
       // No offscreen frame on this driver: draw everything straight into the window.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       painter_.paintAll(app_, *backend_, viewport_);
-      if (frontCopy_) {
-        window_->copyToFront(0, 0, nativeW_, nativeH_);
-      } else {
-        window_->swap();
-        history_.clear();
-      }
+      window_->swap();
+      history_.clear();
       ++presents_;
       exposed_ = false;
       break;
@@ -234,30 +251,23 @@ void WindowHost::present(bool whole) {
   } else {
     for (const PixelRect& r : painter_.lastRects()) changed.push_back({r.x, nativeH_ - r.bottom(), r.width, r.height});
   }
-  if (frontCopy_) {
-    // Never swapped, so the back buffer holds the last frame: bring only the changed parts up
-    // to date and put just those on screen.
+  // After a swap the back buffer is `age` frames old (0: unknown): bring up to date what changed
+  // since then, or copy the whole frame.
+  const int age = whole ? 0 : window_->bufferAge();
+  if (age >= 1 && static_cast<std::size_t>(age) <= history_.size() + 1) {
     for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
-    for (const auto& r : changed) window_->copyToFront(r[0], r[1], r[2], r[3]);
-  } else {
-    // After a swap the back buffer is `age` frames old (0: unknown): bring up to date what
-    // changed since then, or copy the whole frame.
-    const int age = whole ? 0 : window_->bufferAge();
-    if (age >= 1 && static_cast<std::size_t>(age) <= history_.size() + 1) {
-      for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
-      for (int k = 0; k + 1 < age; ++k) {
-        for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) {
-          backend_->drawTarget(0, nativeW_, nativeH_, r.data());
-        }
+    for (int k = 0; k + 1 < age; ++k) {
+      for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) {
+        backend_->drawTarget(0, nativeW_, nativeH_, r.data());
       }
-    } else {
-      backend_->drawTarget(0, nativeW_, nativeH_);
     }
-    window_->swap();
-    if (whole) history_.clear();
-    history_.push_back(std::move(changed));
-    if (history_.size() > kHistory) history_.erase(history_.begin());
+  } else {
+    backend_->drawTarget(0, nativeW_, nativeH_);
   }
+  window_->swap();
+  if (whole) history_.clear();
+  history_.push_back(std::move(changed));
+  if (history_.size() > kHistory) history_.erase(history_.begin());
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
   ++presents_;
   exposed_ = false;
