@@ -1,5 +1,8 @@
-// CPU time of one frame without a GPU: the application step (input, clock, enterFrame, jugglers)
-// and the batch building of a stage of 500 images over 20 atlas textures in 40 runs.
+// CPU time of one frame without a GPU, as a window spends it: the application step (input,
+// clock, enterFrame, jugglers), the pass over the tree into the kept render context's draw list,
+// the comparison with the last frame's list, and the replay of the changed rectangles, for a
+// stage of 500, 5 000 and 50 000 images over 20 atlas textures in 40 runs. The cost should grow
+// no faster than the images.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +11,7 @@
 
 #include "engine/display/container.h"
 #include "engine/display/image.h"
+#include "engine/render/damage.h"
 #include "engine/render/recording_backend.h"
 #include "engine/render/render_context.h"
 #include "engine/state/application.h"
@@ -15,7 +19,6 @@
 
 namespace {
 
-constexpr int kImages = 500;
 constexpr int kAtlases = 20;
 constexpr int kRuns = 40;
 constexpr int kGroups = 5;  // images sit in containers, as a screen's layers do
@@ -27,10 +30,11 @@ std::shared_ptr<eng::TextureSource> atlasTexture(int i) {
   return src;
 }
 
-// A screen of 500 images: run r (of 40) holds 12 or 13 consecutive images cut from atlas r % 20,
-// so neighbouring runs never share a texture and each run is one draw call.
+// A screen of n images: run r (of 40) holds n / 40 consecutive images cut from atlas r % 20, so
+// neighbouring runs never share a texture and each run is one draw call.
 class BenchScreen : public eng::State {
  public:
+  explicit BenchScreen(int images) : images_(images) {}
   void initialize() override {
     std::vector<std::shared_ptr<eng::TextureSource>> atlases;
     for (int a = 0; a < kAtlases; ++a) atlases.push_back(atlasTexture(a));
@@ -40,15 +44,15 @@ class BenchScreen : public eng::State {
       c->setPosition(static_cast<float>(g * 20), static_cast<float>(g * 10));
       groups.push_back(add(std::move(c)));
     }
-    for (int i = 0; i < kImages; ++i) {
-      const int run = i * kRuns / kImages;
+    for (int i = 0; i < images_; ++i) {
+      const int run = i * kRuns / images_;
       const int frame = i % 64;
       const eng::Rect region{static_cast<float>(frame % 8) * 32, static_cast<float>(frame / 8) * 32, 32, 32};
       auto img = std::make_unique<eng::Image>(eng::Texture(atlases[run % kAtlases], region));
       img->setPosition(static_cast<float>((i * 37) % 760), static_cast<float>((i * 53) % 440));
       img->setRotation(static_cast<float>(i % 7) * 5);
       // Runs stay whole: consecutive images go to the same group.
-      groups[i * kGroups / kImages]->addChild(std::move(img));
+      groups[i * kGroups / images_]->addChild(std::move(img));
     }
     // A few tweens moving layers and images back and forth, restarted from their callbacks.
     for (int g = 0; g < kGroups; ++g) sway(groups[g], 1.0 + g * 0.25);
@@ -59,6 +63,7 @@ class BenchScreen : public eng::State {
   }
 
  private:
+  const int images_;
   void sway(eng::DisplayObject* o, double seconds) {
     const float x = o->x();
     auto& tw = juggler().tween(o, seconds, eng::Ease::Linear);
@@ -71,26 +76,42 @@ class BenchScreen : public eng::State {
 };
 
 void BM_Frame(benchmark::State& state) {
+  const int images = static_cast<int>(state.range(0));
   eng::Application app;
-  app.setState(std::make_unique<BenchScreen>());
+  app.setState(std::make_unique<BenchScreen>(images));
   app.stepFixed();  // applies the screen
   eng::RecordingBackend rec(false);
-  int drawCalls = 0;
-  std::size_t quads = 0;
+  eng::RenderContext ctx;  // one for the run, as the window keeps it
+  ctx.setRecording(true);
+  eng::StageMapping map;
+  map.viewport = {0, 0, 1200, 720};
+  map.targetWidth = 1200;
+  map.targetHeight = 720;
+  eng::DirtyRegion region;
+  std::size_t quads = 0, changed = 0;
+  long long area = 0;
   for (auto _ : state) {
     app.stepFixed();
     rec.clear();
-    eng::RenderContext ctx(&rec, 800, 480);
+    ctx.begin(&rec, 800, 480);
     app.render(ctx);
-    drawCalls = ctx.drawCalls();
+    region.clear();
+    changed = eng::diffDrawLists(ctx.previous(), ctx.list(), map, 2, region);
+    for (const eng::PixelRect& r : region.rects()) {
+      const eng::Rect clip = map.toStage(r);
+      ctx.replay(rec, &clip);
+    }
+    ctx.end();
     quads = ctx.quadCount();
+    area = region.area();
     benchmark::DoNotOptimize(rec.calls().data());
   }
-  state.counters["draw_calls"] = drawCalls;
+  state.counters["draw_calls"] = static_cast<double>(rec.drawCalls());
   state.counters["quads"] = static_cast<double>(quads);
-  state.counters["runs"] = kRuns;
+  state.counters["changed"] = static_cast<double>(changed);
+  state.counters["redrawn_px"] = static_cast<double>(area);
   state.counters["tweens"] = static_cast<double>(app.state()->juggler().size());
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "engine/platform/gl_window.h"
 #include "engine/platform/headless_host.h"
 #include "engine/platform/window_host.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
 #include "engine/render/gl_backend.h"
 
 #include "log_capture.h"
@@ -295,7 +295,9 @@ TEST_F(WindowHostTest, ContextLostInAFrameIsMadeAgainBetweenFrames) {
   EXPECT_EQ(host_->backend().generation(), 1u);
   EXPECT_EQ(app_.contextCount(), 2);
   EXPECT_EQ(probe->contexts, 1);
-  EXPECT_EQ(probe->draws, 3) << "the frame of the loss is not drawn";
+  // Drawn on the first frame and again with the new context; the second frame changed nothing
+  // and the frame of the loss is not drawn.
+  EXPECT_EQ(probe->draws, 2);
 }
 
 }  // namespace

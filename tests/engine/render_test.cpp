@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 #include "engine/display/container.h"
 #include "engine/display/image.h"
 #include "engine/platform/headless_host.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
+#include "engine/render/damage.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/recording_backend.h"
 #include "engine/state/application.h"
@@ -294,6 +296,157 @@ TEST(CustomDrawableHeadless, ReleasedDrawableDrawsNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Drawing by parts without a GPU: what a frame's draw list says changed.
+
+struct DirtyCase {
+  const char* name;
+  std::vector<eng::PixelRect> added;
+  std::vector<eng::PixelRect> expected;
+};
+
+class DirtyMerging : public ::testing::TestWithParam<DirtyCase> {};
+
+TEST_P(DirtyMerging, JoinsWhatWastesLittleAndKeepsAFew) {
+  eng::DirtyRegion region(3);
+  for (const eng::PixelRect& r : GetParam().added) region.add(r);
+  EXPECT_EQ(region.rects(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirtyMerging,
+    ::testing::Values(
+        DirtyCase{"empty_ones_are_dropped", {{5, 5, 0, 10}, {5, 5, 10, -1}}, {}},
+        DirtyCase{"inside_another", {{0, 0, 100, 100}, {10, 10, 20, 20}}, {{0, 0, 100, 100}}},
+        DirtyCase{"overlapping_join", {{0, 0, 100, 100}, {50, 50, 100, 100}}, {{0, 0, 150, 150}}},
+        DirtyCase{"far_apart_stay", {{0, 0, 100, 100}, {500, 500, 100, 100}}, {{0, 0, 100, 100}, {500, 500, 100, 100}}},
+        DirtyCase{"over_the_limit_the_closest_pair_joins",
+                  {{0, 0, 100, 100}, {1000, 0, 100, 100}, {0, 1000, 100, 100}, {150, 1000, 100, 100}},
+                  {{0, 0, 100, 100}, {1000, 0, 100, 100}, {0, 1000, 250, 100}}},
+        DirtyCase{"near_neighbours_join_for_free", {{0, 0, 100, 100}, {110, 0, 100, 100}}, {{0, 0, 210, 100}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records passes of a tree and says which target pixels changed between the last two.
+class FrameDiff : public ::testing::Test {
+ protected:
+  FrameDiff() {
+    map_.viewport = {0, 0, 800, 480};
+    map_.targetWidth = 800;
+    map_.targetHeight = 480;
+    ctx_.setRecording(true);
+  }
+  std::vector<eng::PixelRect> pass() {
+    ctx_.begin(nullptr, 800, 480);
+    root_.render(ctx_);
+    ctx_.end();
+    eng::DirtyRegion region;
+    eng::diffDrawLists(ctx_.previous(), ctx_.list(), map_, 0, region);
+    return region.rects();
+  }
+  eng::Container root_;
+  eng::RenderContext ctx_;
+  eng::StageMapping map_;
+};
+
+TEST_F(FrameDiff, EachKindOfChangeMarksItsOldAndNewPlaceOnly) {
+  using Rects = std::vector<eng::PixelRect>;
+  auto tex = solid(40, 40, 255, 0, 0);
+  auto* a = root_.add(image(tex, 0, 0));
+  auto* b = root_.add(image(tex, 200, 0));
+  auto* c = root_.add(image(solid(40, 40, 0, 255, 0), 300, 300));
+  EXPECT_EQ(pass(), (Rects{{0, 0, 40, 40}, {200, 0, 40, 40}, {300, 300, 40, 40}})) << "the first pass: all of it";
+  EXPECT_TRUE(pass().empty()) << "nothing changed";
+
+  b->setX(400);
+  EXPECT_EQ(pass(), (Rects{{200, 0, 40, 40}, {400, 0, 40, 40}})) << "moved: old and new";
+  a->setAlpha(0.5f);
+  EXPECT_EQ(pass(), (Rects{{0, 0, 40, 40}})) << "faded";
+  a->setVisible(false);
+  EXPECT_EQ(pass(), (Rects{{0, 0, 40, 40}})) << "hidden";
+  a->setVisible(true);
+  pass();
+  c->setRotation(90);
+  EXPECT_EQ(pass(), (Rects{{260, 300, 80, 40}})) << "turned about its corner: old and new side by side";
+  ++tex->version;
+  EXPECT_EQ(pass(), (Rects{{0, 0, 40, 40}, {400, 0, 40, 40}})) << "new pixels: both users";
+  root_.addChildAt(image(solid(4, 4, 0, 0, 255), 200, 200), 1);
+  EXPECT_EQ(pass(), (Rects{{200, 200, 4, 4}})) << "added in the middle: itself only";
+  root_.setChildIndex(c, 0);
+  EXPECT_EQ(pass().size(), 4u) << "drawing order changed: every item whose place in the list changed";
+  b->removeFromParent();
+  EXPECT_EQ(pass(), (Rects{{400, 0, 40, 40}})) << "removed";
+}
+
+// Covers two far-apart squares and says when its drawing changes.
+class TwoSquares : public eng::CustomDrawable {
+ public:
+  eng::Rect localBounds() const override { return {0, 0, 300, 300}; }
+
+ protected:
+  void draw(eng::CustomDrawContext&) override {}
+  void coverage(std::vector<eng::Rect>& out) const override {
+    out.push_back({0, 0, 10, 10});
+    out.push_back({290, 290, 10, 10});
+  }
+};
+
+TEST_F(FrameDiff, ACustomDrawableCountsWithItsCoverageWhenItSaysItChanged) {
+  auto* d = root_.add(std::make_unique<TwoSquares>());
+  d->setPosition(100, 100);
+  pass();
+  EXPECT_TRUE(pass().empty());
+  d->contentChanged();
+  EXPECT_EQ(pass(), (std::vector<eng::PixelRect>{{100, 100, 10, 10}, {390, 390, 10, 10}}));
+  d->setAlpha(0.5f);
+  EXPECT_EQ(pass().size(), 2u);
+  d->setX(110);
+  EXPECT_EQ(pass(), (std::vector<eng::PixelRect>{{100, 100, 20, 10}, {390, 390, 20, 10}}));
+}
+
+TEST(RenderReplay, AClippedReplayDrawsOnlyTheQuadsThatReachTheClipInOrder) {
+  auto red = solid(10, 10, 255, 0, 0), green = solid(10, 10, 0, 255, 0);
+  eng::Container root;
+  root.addChild(image(red, 0, 0));
+  root.addChild(image(red, 200, 0));
+  root.addChild(image(green, 5, 5));
+  root.addChild(image(red, 8, 8));
+  eng::RenderContext ctx;
+  ctx.setRecording(true);
+  ctx.begin(nullptr, 800, 480);
+  root.render(ctx);
+  ctx.flush();  // recording: nothing goes anywhere yet
+  eng::RecordingBackend rec;
+  const eng::Rect clip{0, 0, 50, 50};
+  ctx.replay(rec, &clip);
+  using Call = eng::RecordingBackend::Call;
+  EXPECT_EQ(rec.calls(), (std::vector<Call>{{red->id, BlendMode::Normal, 1}, {green->id, BlendMode::Normal, 1},
+                                            {red->id, BlendMode::Normal, 1}}));
+  rec.clear();
+  ctx.replay(rec);
+  EXPECT_EQ(rec.quadCount(), 4u);
+  EXPECT_EQ(rec.drawCalls(), 3u);
+}
+
+TEST(RenderReplay, OneContextServesFrameAfterFrameWithoutGrowing) {
+  auto tex = solid(4, 4, 255, 255, 255);
+  eng::Container root;
+  for (int i = 0; i < 300; ++i) root.addChild(image(tex, static_cast<float>(i), 0));
+  eng::RenderContext ctx;
+  ctx.setRecording(true);
+  std::size_t capacity = 0;
+  const eng::Quad* storage = nullptr;
+  for (int frame = 0; frame < 4; ++frame) {
+    ctx.begin(nullptr, 800, 480);
+    root.render(ctx);
+    ctx.end();
+    EXPECT_EQ(ctx.list().quads.size(), 300u);
+    if (frame == 2) capacity = ctx.list().quads.capacity(), storage = ctx.list().quads.data();
+  }
+  // The two lists take turns: two frames on, the same storage comes back unchanged.
+  EXPECT_EQ(ctx.previous().quads.capacity(), capacity);
+  EXPECT_EQ(ctx.previous().quads.data(), storage);
+}
+
+// ---------------------------------------------------------------------------------------------
 // On the GPU (SDL's offscreen driver); skipped where no GL context can be made.
 
 // Two triangles over (0,0)-(100,100) with u running 0..2 across, drawn through vertex
@@ -489,6 +642,71 @@ TEST_F(GpuRender, GpuCopyOfADeadTextureIsFreed) {
   gone->removeFromParent();  // the image held the only reference to its source
   for (int i = 0; i < 4; ++i) host_.capture();
   EXPECT_EQ(gl->textureCount(), 1u);
+}
+
+
+// A stage changed step by step, drawn by parts after each step, must equal a full redraw.
+TEST_F(GpuRender, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
+  buildColourStage(app_.stage());
+  auto stripes = std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255};
+  auto* band = app_.stage().add(std::make_unique<Band>(
+      eng::Texture(std::make_shared<eng::TextureSource>(2, 1, std::move(stripes)))));
+  band->setPosition(500, 300);
+  auto film = solid(20, 20, 255, 255, 0);
+  auto* frame = app_.stage().add(image(film, 600, 50));
+  auto* over = app_.stage().add(image(solid(60, 60, 0, 0, 255, 200), 30, 30));
+  host_.capture();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"moved by a fraction", [&] { over->setPosition(40.5f, 33.25f); }},
+      {"turned and scaled", [&] { over->setRotation(17), over->setScale(1.3f); }},
+      {"faded", [&] { over->setAlpha(0.3f); }},
+      {"hidden", [&] { over->setVisible(false); }},
+      {"shown again on top of the band", [&] { over->setVisible(true), over->setPosition(520, 320); }},
+      {"a new frame in place",
+       [&] {
+         for (std::size_t i = 0; i < film->pixels.size(); i += 4) film->pixels[i] = 0;  // yellow to green
+         ++film->version;
+       }},
+      {"the band moved", [&] { band->setPosition(480, 310); }},
+      {"brought to the bottom", [&] { app_.stage().setChildIndex(over, 0); }},
+      {"removed", [&] { frame->removeFromParent(); }},
+      {"nothing at all", [] {}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    const eng::Snapshot parts = host_.capture();
+    const eng::Snapshot whole = host_.captureFullRedraw();
+    ASSERT_FALSE(parts.empty());
+    EXPECT_TRUE(parts.rgba == whole.rgba);
+    if (std::string(s.what) == "a new frame in place") {
+      expectColour(parts, {610, 60}, 0, 255, 0, "the rewritten picture");
+      EXPECT_LT(host_.painter().lastArea(), 800 * 480 / 10) << "only the picture's place";
+    }
+    if (std::string(s.what) == "nothing at all") {
+      EXPECT_EQ(host_.painter().lastArea(), 0);
+    }
+  }
+}
+
+TEST_F(GpuRender, OpaquePicturesAtFullAlphaDrawTheSameWithoutBlending) {
+  // Opaque red under opaque green at full alpha, at half alpha, and with additive blending.
+  app_.stage().addChild(image(solid(300, 100, 255, 0, 0)));
+  app_.stage().addChild(image(solid(50, 50, 0, 255, 0), 10, 10));
+  auto* half = app_.stage().add(image(solid(50, 50, 0, 255, 0), 110, 10));
+  half->setAlpha(0.5f);
+  auto* add = app_.stage().add(image(solid(50, 50, 0, 255, 0), 210, 10));
+  add->setBlendMode(BlendMode::Add);
+  const eng::Snapshot s = host_.capture();
+  expectColour(s, {30, 30}, 0, 255, 0, "opaque over opaque");
+  expectColour(s, {130, 30}, 128, 128, 0, "half alpha still blends");
+  expectColour(s, {230, 30}, 255, 255, 0, "additive still adds");
+  EXPECT_TRUE(s.rgba == host_.captureFullRedraw().rgba);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "Rivers/River.h"
 #include "engine/display/container.h"
 #include "engine/platform/headless_host.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/recording_backend.h"
 #include "engine/render/shader_programs.h"

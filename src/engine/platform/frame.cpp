@@ -8,18 +8,91 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
 #include "engine/render/gl_backend.h"
 #include "engine/state/application.h"
 
 namespace eng {
 
-void renderApplication(Application& app, GlBackend& gl) {
+FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp,
+                                         bool intoBound) {
+  bool fresh = false;
+  if (intoBound) {
+    fresh = !intoBound_;
+  } else if (!gl.bindTarget(0, w, h, fresh)) {
+    full_ = true;
+    return Result::NoTarget;
+  }
+  fresh = fresh || intoBound != intoBound_;
+  intoBound_ = intoBound;
+  const float sw = app.stage().stageWidth(), sh = app.stage().stageHeight();
+  if (fresh || w != width_ || h != height_ || !(vp == viewport_) || sw != stageW_ || sh != stageH_ ||
+      gl.generation() != generation_) {
+    full_ = true;
+  }
+  width_ = w, height_ = h, viewport_ = vp, stageW_ = sw, stageH_ = sh;
+  generation_ = gl.generation();
+
+  ctx_.begin(&gl, sw, sh);
+  ctx_.setRecording(true);
+  app.render(ctx_);
+
+  StageMapping map;
+  map.stageWidth = sw;
+  map.stageHeight = sh;
+  map.viewport = {vp.x, h - vp.y - vp.height, vp.width, vp.height};
+  map.targetWidth = w;
+  map.targetHeight = h;
+  region_.clear();
+  lastFull_ = full_;
+  if (full_) {
+    region_.add({0, 0, w, h});
+  } else {
+    diffDrawLists(ctx_.previous(), ctx_.list(), map, kMargin, region_);
+  }
+  if (!full_ && region_.rects().size() > 1 && region_.area() * 2 > static_cast<long long>(w) * h) {
+    // Most of the frame changed: one pass over the rectangles' box costs less than one per
+    // rectangle, each drawing every item that reaches it.
+    PixelRect box;
+    for (const PixelRect& r : region_.rects()) box = unite(box, r);
+    region_.clear();
+    region_.add(box);
+  }
+  lastArea_ = region_.area();
+  if (region_.empty()) {
+    ctx_.end();
+    return Result::Unchanged;
+  }
+
+  gl.beginFrame();
+  gl.setProjection(ctx_.projection());
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glClearColor(0, 0, 0, 1);
+  if (full_) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    ctx_.replay(gl);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : region_.rects()) {
+      glScissor(r.x, h - r.bottom(), r.width, r.height);
+      glClear(GL_COLOR_BUFFER_BIT);
+      const Rect clip = map.toStage(r);
+      ctx_.replay(gl, &clip);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  ctx_.end();
+  full_ = false;
+  return Result::Drawn;
+}
+
+void FramePainter::paintAll(Application& app, GlBackend& gl, const Viewport& vp) {
+  RenderContext ctx(&gl, app.stage().stageWidth(), app.stage().stageHeight());
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   gl.beginFrame();
-  RenderContext ctx(&gl, app.stage().stageWidth(), app.stage().stageHeight());
   gl.setProjection(ctx.projection());
+  glViewport(vp.x, vp.y, vp.width, vp.height);
   app.render(ctx);
 }
 

@@ -3,16 +3,68 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/damage.h"
+#include "engine/render/render_context.h"
+
 namespace eng {
 
 class Application;
 class GlBackend;
 
-// What the hosts share: drawing one frame, announcing a new GPU context, writing screenshots.
+// What the hosts share: drawing frames by parts, announcing a new GPU context, writing screenshots.
 
-// Clears the bound framebuffer to opaque black and draws the application's stage, then its
-// overlay, through `gl`, in the stage's logical coordinates. The GL context must be current.
-void renderApplication(Application& app, GlBackend& gl);
+// A GL viewport: from the bottom-left, as glViewport takes it.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Viewport&) const = default;
+};
+
+// Draws the application's frames into an offscreen target that keeps the composed frame. Each
+// frame the stage and overlay are walked once into a draw list; the list is compared with the
+// last one drawn, and only the pixels of items that moved, changed, came or went are cleared and
+// drawn again (scissored, with only the items that reach them). The result is the same, pixel
+// for pixel, as drawing everything. One render context serves every frame.
+class FramePainter {
+ public:
+  enum class Result {
+    Unchanged,  // nothing differed: nothing was drawn
+    Drawn,      // the target holds the new frame
+    NoTarget,   // no offscreen target could be had; nothing was drawn
+  };
+
+  // Draws the frame into backend target 0 of w x h pixels, the stage stretched over `vp`, or,
+  // with `intoBound`, into the bound framebuffer, which the caller keeps from frame to frame
+  // (a back buffer that is never swapped). Everything is drawn after invalidate(), a new size,
+  // viewport, stage size, GPU context or kind of target. The GL context must be current; the
+  // target is left bound.
+  Result paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp, bool intoBound = false);
+  // Clears the bound framebuffer to opaque black and draws everything into it, leaving the kept
+  // frame and what it is compared with alone.
+  void paintAll(Application& app, GlBackend& gl, const Viewport& vp);
+  // The next paint() draws everything.
+  void invalidate() { full_ = true; }
+
+  // What the last paint() drew: the rectangles (top-down target pixels) and their area.
+  const std::vector<PixelRect>& lastRects() const { return region_.rects(); }
+  long long lastArea() const { return lastArea_; }
+  bool lastWasFull() const { return lastFull_; }
+  RenderContext& context() { return ctx_; }
+
+  // Pixels of margin around each changed item, against rounding at its edges.
+  static constexpr int kMargin = 2;
+
+ private:
+  RenderContext ctx_;
+  DirtyRegion region_;
+  bool full_ = true;
+  bool intoBound_ = false;
+  bool lastFull_ = false;
+  long long lastArea_ = 0;
+  int width_ = 0, height_ = 0;
+  Viewport viewport_;
+  float stageW_ = 0, stageH_ = 0;
+  std::uint64_t generation_ = ~std::uint64_t{0};
+};
 
 // A GPU context was created: Application::onContextCreated, then the contextCreated event to
 // every listener in the stage and overlay trees.

@@ -1,8 +1,12 @@
 #include "engine/platform/gl_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace eng {
 
@@ -87,6 +91,68 @@ bool GlWindow::recreateContext(std::string& error) {
     context_ = nullptr;
   }
   return makeContext(error);
+}
+
+namespace {
+// Whether a library is already loaded (by SDL): asking for a symbol of one that is not would make
+// the GL dispatcher load, or fail to load, a second GL stack.
+bool loaded(const char* lib) {
+  void* h = dlopen(lib, RTLD_LAZY | RTLD_NOLOAD);
+  if (h) dlclose(h);
+  return h != nullptr;
+}
+
+bool hasWord(const char* list, const char* word) {
+  if (!list) return false;
+  const std::size_t n = std::strlen(word);
+  for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word)) {
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool GlWindow::glxCurrent() const {
+  return context_ && (loaded("libGLX.so.0") || loaded("libGL.so.1")) &&
+         glXGetCurrentContext() == static_cast<GLXContext>(context_);
+}
+
+bool GlWindow::eglCurrent() const {
+  return context_ && loaded("libEGL.so.1") && eglGetCurrentContext() == static_cast<EGLContext>(context_);
+}
+
+int GlWindow::bufferAge() const {
+  if (eglCurrent()) {
+    EGLDisplay dpy = eglGetCurrentDisplay();
+    EGLSurface surf = eglGetCurrentSurface(EGL_DRAW);
+    EGLint age = 0;
+    if (hasWord(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_EXT_buffer_age") &&
+        eglQuerySurface(dpy, surf, EGL_BUFFER_AGE_EXT, &age)) {
+      return age > 0 ? age : 0;
+    }
+    return 0;
+  }
+  if (glxCurrent()) {
+    Display* dpy = glXGetCurrentDisplay();
+    GLXDrawable d = glXGetCurrentDrawable();
+    if (!dpy || !d || !hasWord(glXQueryExtensionsString(dpy, DefaultScreen(dpy)), "GLX_EXT_buffer_age")) return 0;
+    unsigned age = 0;
+    glXQueryDrawable(dpy, d, GLX_BACK_BUFFER_AGE_EXT, &age);
+    return static_cast<int>(age);
+  }
+  return 0;
+}
+
+bool GlWindow::canCopyToFront() const {
+  if (!glxCurrent()) return false;
+  Display* dpy = glXGetCurrentDisplay();
+  return dpy && glXGetCurrentDrawable() &&
+         hasWord(glXQueryExtensionsString(dpy, DefaultScreen(dpy)), "GLX_MESA_copy_sub_buffer");
+}
+
+void GlWindow::copyToFront(int x, int y, int w, int h) {
+  if (!glxCurrent()) return;
+  glXCopySubBufferMESA(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, w, h);
 }
 
 void GlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

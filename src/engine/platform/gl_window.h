@@ -30,6 +30,13 @@ class GlWindow {
   unsigned windowId() const;
   void makeCurrent();
   void swap();
+  // How many swaps ago the back buffer's pixels were drawn (EXT_buffer_age of EGL or GLX): 1 when
+  // it still holds the last frame, 0 when its contents are unknown.
+  int bufferAge() const;
+  // Whether rectangles of the back buffer can be put on screen without a swap, leaving the back
+  // buffer as it is (GLX_MESA_copy_sub_buffer), and doing so; (x, y) from the bottom-left.
+  bool canCopyToFront() const;
+  void copyToFront(int x, int y, int w, int h);
   // Destroys the GL context and makes a new one, current on return. False, with `error` set,
   // when the new one cannot be made (the window then has no context).
   bool recreateContext(std::string& error);
@@ -41,6 +48,8 @@ class GlWindow {
  private:
   GlWindow() = default;
   bool makeContext(std::string& error);
+  bool glxCurrent() const;
+  bool eglCurrent() const;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool video_ = false;

@@ -53,8 +53,7 @@ void HeadlessHost::loseContext() {
   ++losses_;
   if (backend_) {
     backend_->contextLost();
-    fbo_ = colour_ = 0;
-    targetW_ = targetH_ = 0;
+    painter_.invalidate();
     std::string error;
     if (!window_->recreateContext(error)) {
       logLine("headless GPU context lost for good: " + error);
@@ -93,43 +92,29 @@ bool HeadlessHost::ensureGpu() {
   return true;
 }
 
-bool HeadlessHost::ensureTarget() {
-  if (fbo_ && targetW_ == nativeW_ && targetH_ == nativeH_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    return true;
-  }
-  dropTarget();
+bool HeadlessHost::paint() {
+  if (!ensureGpu()) return false;
   // A framebuffer of our own: a hidden window's pixels are not guaranteed to be kept.
-  glGenTextures(1, &colour_);
-  glBindTexture(GL_TEXTURE_2D, colour_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, nativeW_, nativeH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_);
+  if (r == FramePainter::Result::NoTarget) {
     logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
-    dropTarget();
     return false;
   }
-  targetW_ = nativeW_;
-  targetH_ = nativeH_;
   return true;
 }
 
-void HeadlessHost::dropTarget() {
+Snapshot HeadlessHost::capture() {
+  if (!paint()) return {};
+  Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colour_) glDeleteTextures(1, &colour_);
-  fbo_ = colour_ = 0;
-  targetW_ = targetH_ = 0;
+  return s;
 }
 
-Snapshot HeadlessHost::capture() {
-  if (!ensureGpu() || !ensureTarget()) return {};
-  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  renderApplication(app_, *backend_);
+Snapshot HeadlessHost::captureFullRedraw() {
+  if (!ensureGpu()) return {};
+  bool fresh = false;
+  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) return {};
+  painter_.paintAll(app_, *backend_, viewport_);
   Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;

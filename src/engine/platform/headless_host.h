@@ -16,9 +16,7 @@ class GlWindow;
 // pictures keep no pixels: a screenshot decodes them again.
 class HeadlessHost : public Host {
  public:
-  struct Viewport {
-    int x = 0, y = 0, width = 0, height = 0;
-  };
+  using Viewport = eng::Viewport;
 
   // Takes the application's host seat, sets the viewport to the native size, then calls
   // app.onResize(nativeWidth, nativeHeight) and announces the (virtual) GPU context:
@@ -33,11 +31,19 @@ class HeadlessHost : public Host {
   // A new native size: the viewport and app.onResize, as a window's resize would.
   void resize(int nativeWidth, int nativeHeight);
 
-  // Draws the stage and overlay once and reads them back at the native size. Empty, with one
-  // logged line, when no GPU context can be had.
+  // Brings the kept frame up to date, drawing only what changed since the last time (everything
+  // the first time, after a resize or a new context), and reads it back at the native size.
+  // Empty, with one logged line, when no GPU context can be had.
   Snapshot capture();
+  // capture() without reading back. False when there is no GPU context or target.
+  bool paint();
+  // Draws everything afresh into a scratch target and reads it back; the kept frame and what
+  // the next capture() compares with stay as they are. For checking drawing by parts.
+  Snapshot captureFullRedraw();
   // capture() written as a PNG. False, with one logged line, when GL or the file is unavailable.
   bool screenshot(const std::string& path);
+  // What the last paint or capture drew.
+  const FramePainter& painter() const { return painter_; }
 
   // Host. setViewport records (throws std::runtime_error for an empty size); loseContext drops
   // every GPU object (the offscreen context is made anew when there is one) and announces a
@@ -56,8 +62,6 @@ class HeadlessHost : public Host {
 
  private:
   bool ensureGpu();
-  bool ensureTarget();
-  void dropTarget();
 
   Application& app_;
   int nativeW_, nativeH_;
@@ -67,8 +71,7 @@ class HeadlessHost : public Host {
   bool gpuFailed_ = false;
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlBackend> backend_;
-  unsigned fbo_ = 0, colour_ = 0;
-  int targetW_ = 0, targetH_ = 0;
+  FramePainter painter_;
   bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
 };
 

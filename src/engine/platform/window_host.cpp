@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -35,6 +36,7 @@ WindowHost::WindowHost(Application& app, Options options) : app_(app) {
   app_.setHost(this);
   window_->drawableSize(nativeW_, nativeH_);
   setViewport(0, 0, nativeW_, nativeH_);
+  frontCopy_ = window_->canCopyToFront();
   app_.onResize(nativeW_, nativeH_);
   notifyContextCreated(app_);
 }
@@ -50,6 +52,7 @@ void WindowHost::setViewport(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) throw std::runtime_error("viewport of empty size");
   window_->makeCurrent();
   glViewport(x, y, w, h);
+  viewport_ = {x, y, w, h};
 }
 
 void WindowHost::loseContext() {
@@ -63,6 +66,7 @@ void WindowHost::loseContext() {
 void WindowHost::recreateContext() {
   loseRequested_ = false;
   backend_->contextLost();
+  painter_.invalidate();
   std::string error;
   if (!window_->recreateContext(error)) {
     // Nothing can be drawn any more; leave rather than spin on a dead window.
@@ -71,6 +75,8 @@ void WindowHost::recreateContext() {
     return;
   }
   setViewport(0, 0, nativeW_, nativeH_);
+  frontCopy_ = window_->canCopyToFront();
+  history_.clear();
   notifyContextCreated(app_);
 }
 
@@ -107,10 +113,28 @@ void WindowHost::handleEvent(const SDL_Event& e) {
           onResized();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          active_ = false;
           app_.onDeactivate();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          active_ = true;
+          painter_.invalidate();
           app_.onActivate();
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          shown_ = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          shown_ = true;
+          painter_.invalidate();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          painter_.invalidate();
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_CLOSE:
           requestQuit();
@@ -118,6 +142,15 @@ void WindowHost::handleEvent(const SDL_Event& e) {
         default:
           break;
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      foreground_ = false;
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      foreground_ = true;
+      painter_.invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -161,10 +194,83 @@ void WindowHost::pumpEvents() {
 }
 
 void WindowHost::renderFrame() {
+  if (!shown_ || !foreground_) return;
   window_->makeCurrent();
+  if (!active_) {
+    // In the background but on screen: put the kept frame back if the window lost its pixels.
+    if (exposed_ && frontCopy_) {
+      window_->copyToFront(0, 0, nativeW_, nativeH_);
+      exposed_ = false;
+    } else if (exposed_) {
+      present(true);
+    }
+    return;
+  }
+  if (frontCopy_) {
+    // The back buffer is never swapped, so it keeps the composed frame itself: draw the changes
+    // straight into it and put just those on screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_, true);
+    if (r == FramePainter::Result::Drawn || exposed_) {
+      if (r != FramePainter::Result::Drawn || painter_.lastWasFull()) {
+        window_->copyToFront(0, 0, nativeW_, nativeH_);
+      } else {
+        for (const PixelRect& p : painter_.lastRects()) window_->copyToFront(p.x, nativeH_ - p.bottom(), p.width, p.height);
+      }
+      ++presents_;
+      exposed_ = false;
+    }
+    return;
+  }
+  switch (painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_)) {
+    case FramePainter::Result::Unchanged:
+      if (exposed_) present(true);
+      break;
+    case FramePainter::Result::Drawn:
+      present(false);
+      break;
+    case FramePainter::Result::NoTarget:
+      // No offscreen frame on this driver: draw everything straight into the window.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      painter_.paintAll(app_, *backend_, viewport_);
+      window_->swap();
+      history_.clear();
+      ++presents_;
+      exposed_ = false;
+      break;
+  }
+}
+
+void WindowHost::present(bool whole) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderApplication(app_, *backend_);
+  whole = whole || painter_.lastWasFull();
+  // This frame's changes, bottom-up as GL takes them.
+  std::vector<std::array<int, 4>> changed;
+  if (whole) {
+    changed.push_back({0, 0, nativeW_, nativeH_});
+  } else {
+    for (const PixelRect& r : painter_.lastRects()) changed.push_back({r.x, nativeH_ - r.bottom(), r.width, r.height});
+  }
+  // After a swap the back buffer is `age` frames old (0: unknown): bring up to date what changed
+  // since then, or copy the whole frame.
+  const int age = whole ? 0 : window_->bufferAge();
+  if (age >= 1 && static_cast<std::size_t>(age) <= history_.size() + 1) {
+    for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+    for (int k = 0; k + 1 < age; ++k) {
+      for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) {
+        backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+      }
+    }
+  } else {
+    backend_->drawTarget(0, nativeW_, nativeH_);
+  }
   window_->swap();
+  if (whole) history_.clear();
+  history_.push_back(std::move(changed));
+  if (history_.size() > kHistory) history_.erase(history_.begin());
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  ++presents_;
+  exposed_ = false;
 }
 
 std::function<Nanos()> WindowHost::wallClock() const {

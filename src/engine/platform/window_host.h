@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/time.h"
+#include "engine/platform/frame.h"
 #include "engine/state/application.h"
 
 union SDL_Event;
@@ -18,6 +21,12 @@ class GlWindow;
 // time at the application's frame rate (read again every frame) with vsync off, and each step
 // gets the real time passed. Mouse and finger input reaches the application in stage
 // coordinates; resizes, focus changes and the window's close are passed on.
+//
+// Frames are drawn by parts into a kept offscreen frame (FramePainter), which is then put on the
+// window and swapped; a frame in which nothing changed is neither drawn nor swapped. Nothing is
+// drawn while the window is hidden or minimised, or the application is in the background or has
+// lost the focus; everything is drawn again when it comes back, on expose, resize and a new
+// context.
 class WindowHost : public Host {
  public:
   struct Options {
@@ -57,12 +66,20 @@ class WindowHost : public Host {
   GlBackend& backend() { return *backend_; }
   GlWindow& window() { return *window_; }
 
-  // Handles one SDL event as the loop would (input, resize, focus, quit).
+  // Handles one SDL event as the loop would (input, resize, focus, visibility, quit).
   void handleEvent(const SDL_Event& e);
+
+  // Whether frames are drawn now (shown, in the foreground, focused).
+  bool drawing() const { return shown_ && foreground_ && active_; }
+  // Frames put on the window so far, and the last one's drawing.
+  std::uint64_t presents() const { return presents_; }
+  const FramePainter& painter() const { return painter_; }
 
  private:
   void pumpEvents();
   void renderFrame();
+  // Puts the kept frame on the window: the parts the last paint changed, or all of it.
+  void present(bool whole);
   void recreateContext();
   void onResized();
   void queuePointer(InputKind kind, int id, float windowX, float windowY);
@@ -71,6 +88,15 @@ class WindowHost : public Host {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlBackend> backend_;
   int nativeW_ = 0, nativeH_ = 0;
+  Viewport viewport_;
+  FramePainter painter_;
+  bool shown_ = true, foreground_ = true, active_ = true;
+  bool exposed_ = false;  // the window's pixels need putting back
+  std::uint64_t presents_ = 0;
+  bool frontCopy_ = false;  // back-buffer rectangles go on screen without swaps
+  // The changed rectangles of the last few frames swapped, for a back buffer of a known age.
+  static constexpr std::size_t kHistory = 4;
+  std::vector<std::vector<std::array<int, 4>>> history_;
   bool running_ = false;
   bool quit_ = false;
   bool inFrame_ = false;

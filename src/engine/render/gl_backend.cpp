@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/custom_draw.h"
 
 namespace eng {
 
@@ -58,6 +59,18 @@ void main() {
 }
 )";
 
+// Texels as they are: the program for copying a frame and for opaque pictures at full alpha,
+// simple enough for a software rasteriser's fast copy path.
+constexpr const char* kCopyFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying float vAlpha;
+void main() {
+  gl_FragColor = texture2D(uTexture, vTexCoord);
+}
+)";
+
 static_assert(sizeof(Vertex) == 5 * sizeof(float), "the quad layout below assumes five packed floats");
 static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
@@ -65,6 +78,14 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 constexpr std::size_t kMaxQuadsPerDraw = 16384;
 
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Whether every pixel of premultiplied RGBA8 has alpha 255; stops at the first that has not.
+bool allOpaque(const std::uint8_t* px, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    if (px[i * 4 + 3] != 255) return false;
+  }
+  return pixels > 0;
+}
 
 }  // namespace
 
@@ -78,7 +99,10 @@ void applyBlend(BlendMode mode, AlphaMode colours) {
   glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-GlBackend::GlBackend() { programs_.add(kQuadProgram, kQuadVertex, kQuadFragment, {"aPosition", "aTexCoord", "aAlpha"}); }
+GlBackend::GlBackend() {
+  programs_.add(kQuadProgram, kQuadVertex, kQuadFragment, {"aPosition", "aTexCoord", "aAlpha"});
+  programs_.add(kCopyProgram, kQuadVertex, kCopyFragment, {"aPosition", "aTexCoord", "aAlpha"});
+}
 
 GlBackend::~GlBackend() = default;
 
@@ -169,7 +193,15 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
     t.broken = false;
     if (!t.handle) glGenTextures(1, &t.handle);
     glBindTexture(GL_TEXTURE_2D, t.handle);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    t.opaque = allOpaque(px.data(), need / 4);
+    if (!fresh && !t.dirty && t.width == src.width && t.height == src.height) {
+      // A new version at the same size (a movie frame): rewrite the pixels in place.
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, src.width, src.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    t.width = src.width;
+    t.height = src.height;
     src.dropPixels();  // the GPU holds them now; the origin makes them again after a lost context
     t.hasMipmaps = false;
     if (src.mipmaps) {
@@ -260,25 +292,19 @@ bool GlBackend::ensureQuadIndices(std::size_t quads) {
   return true;
 }
 
-void GlBackend::drawBatch(const Batch& batch, const Quad* quads) {
-  if (batch.count == 0 || !quads) return;
-  ShaderProgram* prog = programFailed_ ? nullptr : programs_.program(kQuadProgram);
+bool GlBackend::useQuadProgram(bool copy) {
+  ShaderProgram* prog = programFailed_ ? nullptr : programs_.program(copy ? kCopyProgram : kQuadProgram);
   if (!prog) {
     programFailed_ = true;  // logged by the registry; drawing nothing beats a log line per batch
-    return;
+    return false;
   }
   glUseProgram(prog->handle());
   glUniformMatrix4fv(prog->uniform("uProjection"), 1, GL_FALSE, projection_.data());
   glUniform1i(prog->uniform("uTexture"), 0);
+  return true;
+}
 
-  if (batch.texture) {
-    if (!bindTexture(*batch.texture, Sampling::of(*batch.texture), 0)) return;
-  } else {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture());
-  }
-  applyBlend(batch.blend, AlphaMode::Premultiplied);
-
+void GlBackend::drawQuads(const Quad* quads, std::size_t count) {
   if (!quadVertices_) glGenBuffers(1, &quadVertices_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
   const GLsizei stride = sizeof(Vertex);
@@ -286,13 +312,12 @@ void GlBackend::drawBatch(const Batch& batch, const Quad* quads) {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
 
-  for (std::size_t done = 0; done < batch.count;) {
-    const std::size_t n = std::min(batch.count - done, kMaxQuadsPerDraw);
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(count - done, kMaxQuadsPerDraw);
     ensureQuadIndices(n);
     glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
     // Orphan and refill: the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Quad)), quads + batch.first + done,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Quad)), quads + done, GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, alpha)));
@@ -302,11 +327,109 @@ void GlBackend::drawBatch(const Batch& batch, const Quad* quads) {
   }
 }
 
+void GlBackend::drawBatch(const Batch& batch, const Quad* quads) {
+  if (batch.count == 0 || !quads) return;
+  if (!useQuadProgram()) return;
+
+  bool opaque = false;
+  if (batch.texture) {
+    if (!bindTexture(*batch.texture, Sampling::of(*batch.texture), 0)) return;
+    auto it = textures_.find(batch.texture->id);
+    opaque = it != textures_.end() && it->second.opaque && batch.blend == BlendMode::Normal;
+    for (std::size_t q = batch.first; opaque && q < batch.first + batch.count; ++q) {
+      const Quad& qd = quads[q];
+      opaque = qd.v[0].alpha == 1 && qd.v[1].alpha == 1 && qd.v[2].alpha == 1 && qd.v[3].alpha == 1;
+    }
+  } else {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture());
+  }
+  if (opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    applyBlend(batch.blend, AlphaMode::Premultiplied);
+  }
+  drawQuads(quads + batch.first, batch.count);
+}
+
+void GlBackend::drawCustom(CustomPainter& painter, const Mat4& mvp, float alpha, BlendMode blend) {
+  CustomDrawContext dc(this, mvp, alpha, blend);
+  painter.paint(dc);
+}
+
+bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
+  fresh = false;
+  if (slot < 0 || slot >= kTargetSlots || w <= 0 || h <= 0) return false;
+  Target& t = targets_[slot];
+  if (t.fbo && t.width == w && t.height == h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+  }
+  if (t.failed && t.width == w && t.height == h) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.colour) glDeleteTextures(1, &t.colour);
+  t = Target{};
+  t.width = w;
+  t.height = h;
+  glGenTextures(1, &t.colour);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Copied pixel for pixel: no filtering, no wrap.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    logLine("no offscreen frame of " + std::to_string(w) + "x" + std::to_string(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.colour);
+    t.fbo = t.colour = 0;
+    t.failed = true;
+    return false;
+  }
+  fresh = true;
+  return true;
+}
+
+void GlBackend::drawTarget(int slot, int w, int h, const int* scissor) {
+  if (slot < 0 || slot >= kTargetSlots || !targets_[slot].colour) return;
+  const Mat4 keep = projection_;
+  // The target's texels straight onto clip space; its row 0 is GL's bottom row.
+  projection_ = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const bool ok = useQuadProgram(true);
+  projection_ = keep;
+  if (!ok) return;
+  glViewport(0, 0, w, h);
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets_[slot].colour);
+  Quad q;
+  q.v[0] = {-1, 1, 0, 1, 1};
+  q.v[1] = {1, 1, 1, 1, 1};
+  q.v[2] = {-1, -1, 0, 0, 1};
+  q.v[3] = {1, -1, 1, 0, 1};
+  drawQuads(&q, 1);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlBackend::contextLost() {
   textures_.clear();
   buffers_.clear();
   programs_.contextLost();
   white_ = quadVertices_ = quadIndices_ = 0;
+  for (Target& t : targets_) t = Target{};
   quadIndexCapacity_ = 0;
   capsKnown_ = false;
   programFailed_ = false;
@@ -321,6 +444,11 @@ void GlBackend::releaseGl() {
   if (white_) glDeleteTextures(1, &white_);
   if (quadVertices_) glDeleteBuffers(1, &quadVertices_);
   if (quadIndices_) glDeleteBuffers(1, &quadIndices_);
+  for (Target& t : targets_) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.colour) glDeleteTextures(1, &t.colour);
+    t = Target{};
+  }
   programs_.releaseGl();
   textures_.clear();
   buffers_.clear();

@@ -49,7 +49,19 @@ class GlBackend : public RenderBackend {
 
   // Starts a frame: sets the fixed GL state and frees GPU copies whose sources have died.
   void beginFrame();
+  // Quads of a texture known to be opaque everywhere, at full alpha and Normal blend, are drawn
+  // without blending: the result is the same, and the framebuffer is not read.
   void drawBatch(const Batch& batch, const Quad* quads) override;
+  void drawCustom(CustomPainter& painter, const Mat4& mvp, float alpha, BlendMode blend) override;
+
+  // An offscreen colour target of w x h, kept across frames and bound on return: slot 0 holds
+  // the composed frame, slot 1 is scratch. `fresh` is set when its pixels are undefined (just
+  // made, resized, or after a lost context). False, logged once per size, when it cannot be had.
+  static constexpr int kTargetSlots = 2;
+  bool bindTarget(int slot, int w, int h, bool& fresh);
+  // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h), or only
+  // inside `scissor` (x, y from the bottom-left, width, height).
+  void drawTarget(int slot, int w, int h, const int* scissor = nullptr);
 
   // The context is gone: forget every GL handle without calling GL. Next use re-uploads
   // textures and buffers and recompiles programs.
@@ -82,6 +94,7 @@ class GlBackend : public RenderBackend {
 
   // Name of the program the quads are drawn with (registered in programs()).
   static constexpr const char* kQuadProgram = "engine.quad";
+  static constexpr const char* kCopyProgram = "engine.copy";
 
  private:
   struct GpuTexture {
@@ -95,6 +108,13 @@ class GlBackend : public RenderBackend {
     std::weak_ptr<const TextureSource> owner;
     bool tracked = false;  // owner is set, so death is seen at once
     std::uint64_t uploadedVersion = 0;
+    int width = 0, height = 0;  // as last uploaded
+    bool opaque = false;        // every uploaded pixel has alpha 255
+  };
+  struct Target {
+    unsigned fbo = 0, colour = 0;
+    int width = 0, height = 0;
+    bool failed = false;  // at this size
   };
   struct GpuBuffer {
     unsigned handle = 0;
@@ -106,11 +126,14 @@ class GlBackend : public RenderBackend {
   unsigned whiteTexture();
   bool ensureQuadIndices(std::size_t quads);
   void sweep();
+  bool useQuadProgram(bool copy = false);
+  void drawQuads(const Quad* quads, std::size_t count);
 
   ShaderPrograms programs_;
   Mat4 projection_{};
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   std::unordered_map<std::uint64_t, GpuBuffer> buffers_;
+  Target targets_[kTargetSlots];
   unsigned white_ = 0;
   unsigned quadVertices_ = 0;
   unsigned quadIndices_ = 0;

@@ -88,8 +88,35 @@ void River::setTexture(eng::Texture texture) {
 
 void River::updateShape() {
   setupVertices();
+  setupCoverage();
   createBuffers();
   registerPrograms();
+  contentChanged();
+}
+
+void River::setupCoverage() {
+  // Each piece holds a few consecutive steps of the band (both edges), so its box stays small.
+  constexpr int kStepsPerPiece = 4;
+  pieces_.clear();
+  const int pairs = numVertices_ / 2;
+  for (int first = 0; first + 1 < pairs; first += kStepsPerPiece) {
+    const int last = std::min(first + kStepsPerPiece, pairs - 1);
+    float minX = vertexData_[static_cast<std::size_t>(2 * first) * FLOATS_PER_VERTEX], maxX = minX;
+    float minY = vertexData_[static_cast<std::size_t>(2 * first) * FLOATS_PER_VERTEX + 1], maxY = minY;
+    for (int v = 2 * first; v <= 2 * last + 1; ++v) {
+      const float* p = &vertexData_[static_cast<std::size_t>(v) * FLOATS_PER_VERTEX];
+      minX = std::min(minX, p[0]);
+      maxX = std::max(maxX, p[0]);
+      minY = std::min(minY, p[1]);
+      maxY = std::max(maxY, p[1]);
+    }
+    pieces_.push_back({minX, minY, maxX - minX, maxY - minY});
+  }
+}
+
+void River::coverage(std::vector<eng::Rect>& out) const {
+  if (!curve_ || numVertices_ == 0) return;
+  out.insert(out.end(), pieces_.begin(), pieces_.end());
 }
 
 void River::setupVertices() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Rivers/QuadricBezierCurve.h"
-#include "engine/render/custom_drawable.h"
+#include "engine/display/custom_drawable.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -42,7 +42,11 @@ class River : public eng::CustomDrawable {
   void setTexture(eng::Texture texture);
   // How far the texture has flowed along the band, in texture widths; read at the next drawing.
   double textureOffset() const { return textureOffset_; }
-  void setTextureOffset(double offset) { textureOffset_ = offset; }
+  void setTextureOffset(double offset) {
+    if (offset == textureOffset_) return;
+    textureOffset_ = offset;
+    contentChanged();
+  }
 
   bool hasTexture() const { return texture_.valid() && texture_.width() > 0; }
   // The program this drawable draws with: PROGRAM_NAME, plus TEXTURED_SUFFIX with a texture.
@@ -70,10 +74,13 @@ class River : public eng::CustomDrawable {
  protected:
   void draw(eng::CustomDrawContext& dc) override;
   void onContextCreated() override;
+  // The band piece by piece: a few steps of both edges each, far tighter than its box.
+  void coverage(std::vector<eng::Rect>& out) const override;
 
  private:
   void updateShape();
   void setupVertices();
+  void setupCoverage();
   void createBuffers();
   // Notes the current program as wanted; it enters the backend's registry at the next drawing,
   // the only time the drawable can reach it.
@@ -88,6 +95,7 @@ class River : public eng::CustomDrawable {
 
   std::vector<float> vertexData_;
   std::vector<std::uint16_t> indices_;
+  std::vector<eng::Rect> pieces_;
   int numVertices_ = 0;
   int numTriangles_ = 0;
   std::unique_ptr<eng::VertexBuffer> vertexBuffer_;

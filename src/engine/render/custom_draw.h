@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/display_object.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/render_context.h"
 
 namespace eng {
-
-namespace events {
-// Sent by the host to every listener in the stage and overlay trees each time a GPU context is
-// created (the first one included), after Application::onContextCreated.
-inline constexpr const char* kContextCreated = "contextCreated";
-}  // namespace events
 
 // What a custom drawable's GPU calls raise when there is no GPU context (headless runs).
 class NoGpuContextError : public std::runtime_error {
@@ -114,34 +107,14 @@ class CustomDrawContext {
   std::uint32_t enabledInputs_ = 0;  // bit i: vertex input i enabled here
 };
 
-// Base of display objects that draw themselves with their own buffers and programs (a band of
-// triangles along a curve, say). Everything batched before it is drawn first; then draw() runs
-// with the model-view-projection matrix of its place in the tree and the inherited alpha.
-// Derived classes give their bounds (localBounds) and may override release().
-class CustomDrawable : public DisplayObject {
+// What a custom drawable hands the render pass: it paints itself when its turn comes, now or
+// when the pass is drawn again by parts.
+class CustomPainter {
  public:
-  CustomDrawable();
-  ~CustomDrawable() override;
-
-  // Flushes the batch, then calls draw(). Without a GPU context the GPU calls in draw() raise
-  // NoGpuContextError: one line is logged for the drawable and the frame goes on.
-  void render(RenderContext& ctx) final;
-
-  // Frees what the drawable holds on the GPU and stops its onContextCreated hook; a released
-  // drawable draws nothing. Overrides free their own buffers and call this.
-  virtual void release();
-  bool released() const { return released_; }
+  virtual void paint(CustomDrawContext& dc) = 0;
 
  protected:
-  virtual void draw(CustomDrawContext& dc) = 0;
-  // Each time a GPU context is created while the drawable is in a host's tree. Buffers and
-  // registered programs come back by themselves; this is for anything else.
-  virtual void onContextCreated() {}
-
- private:
-  ListenerId contextListener_ = 0;
-  bool released_ = false;
-  bool warned_ = false;
+  ~CustomPainter() = default;
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/render/custom_drawable.h"
+#include "engine/render/custom_draw.h"
 
 #include <epoxy/gl.h>
 
@@ -119,32 +119,6 @@ void CustomDrawContext::drawTriangles(const IndexBuffer& ib, int firstIndex, int
   gl.bindBuffer(ib.gpuData(), true);
   glDrawElements(GL_TRIANGLES, triangles * 3, GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint16_t)));
-}
-
-CustomDrawable::CustomDrawable() {
-  contextListener_ = addEventListener(events::kContextCreated, [this](Event&) { onContextCreated(); });
-}
-
-CustomDrawable::~CustomDrawable() = default;
-
-void CustomDrawable::render(RenderContext& ctx) {
-  if (released_) return;
-  ctx.flush();
-  CustomDrawContext dc(dynamic_cast<GlBackend*>(ctx.backend()), ctx.mvp(), ctx.alpha(), ctx.blend());
-  try {
-    draw(dc);
-  } catch (const NoGpuContextError& e) {
-    if (!warned_) {
-      logLine("custom drawable \"" + name + "\" skipped: " + e.what());
-      warned_ = true;
-    }
-  }
-}
-
-void CustomDrawable::release() {
-  if (released_) return;
-  released_ = true;
-  removeEventListener(contextListener_);
 }
 
 }  // namespace eng
