@@ -109,7 +109,7 @@ class PictureReload : public ::testing::Test {
 };
 
 TEST_F(PictureReload, LostContextDecodesPicturesAgainFromFilesAndFromMemory) {
-  // Headless keeps no decoded pixels; a window keeps them until the first upload.
+  // The hosts keep no decoded pixels; with the switch on they stay until the first upload.
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep ? "kept until upload" : "dropped at decode");
     const bool before = eng::setKeepDecodedPixels(keep);
@@ -178,3 +178,38 @@ TEST_F(PictureReload, FileChangedOrRemovedBeforeALostContextLogsOneLineAndTheRes
 }
 
 }  // namespace
+
+// A decoded picture that no frame lists any more gives its GPU copy up and is decoded again when
+// it comes back; one that stays in the frame keeps its copy, even where nothing is redrawn.
+TEST_F(PictureReload, PictureLeftOutOfTheFrameGivesItsGpuCopyUpAndComesBackWhole) {
+  loadRegistry();
+  const eng::Texture red = assets_->getTexture("Red");
+  const eng::Texture green = assets_->getTexture("Green");
+  const eng::Texture yellow = assets_->getTexture("Yellow");  // listed every frame, never redrawn
+  show({red, green, yellow});
+  eng::DisplayObject* redImage = app_.stage().childAt(0);
+  const eng::Snapshot first = host_.capture();
+  eng::GlBackend* gl = host_.backend();
+  ASSERT_NE(gl, nullptr);
+  gl->setIdlePictureLimit(3);
+  ASSERT_EQ(gl->textureCount(), 3u);
+
+  eng::DisplayObject* greenImage = app_.stage().childAt(1);
+  redImage->setVisible(false);  // still alive in the registry, no longer in the frame
+  for (int i = 0; i < 6; ++i) {
+    greenImage->setY(static_cast<float>(i % 2));  // something moves, so frames are drawn
+    host_.capture();
+  }
+  greenImage->setY(0);
+  EXPECT_EQ(gl->textureCount(), 2u) << "green and yellow keep their GPU copies";
+  EXPECT_EQ(gl->evictions(), 1u);
+  EXPECT_TRUE(red.root()->pixels.empty());
+
+  LogCapture log;
+  redImage->setVisible(true);
+  const auto uploads = gl->textureUploads();
+  const eng::Snapshot back = host_.capture();
+  EXPECT_EQ(gl->textureUploads(), uploads + 1) << "red decoded again from its file";
+  EXPECT_EQ(back.rgba, first.rgba);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}

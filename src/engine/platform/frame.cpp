@@ -36,6 +36,7 @@ FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w,
   ctx_.begin(&gl, sw, sh);
   ctx_.setRecording(true);
   app.render(ctx_);
+  gl.noteListed(ctx_.list());
 
   StageMapping map;
   map.stageWidth = sw;

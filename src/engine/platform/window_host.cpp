@@ -13,6 +13,7 @@
 #include "engine/platform/frame.h"
 #include "engine/platform/gl_window.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -21,6 +22,9 @@ constexpr int kMouseTouch = 0;
 }
 
 WindowHost::WindowHost(Application& app, Options options) : app_(app) {
+  // Decoded pictures keep only their size and mask: the GPU holds the pixels, decoded again from
+  // their files at the first draw, so no screen's pictures wait on the CPU for a screen not shown.
+  keptDecodedPixels_ = setKeepDecodedPixels(false);
   GlWindow::Options o;
   o.title = options.title;
   o.width = options.width;
@@ -46,6 +50,7 @@ WindowHost::~WindowHost() {
   backend_.reset();
   window_.reset();
   if (app_.host() == this) app_.setHost(nullptr);
+  setKeepDecodedPixels(keptDecodedPixels_);
 }
 
 void WindowHost::setViewport(int x, int y, int w, int h) {

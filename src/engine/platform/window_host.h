@@ -104,6 +104,7 @@ class WindowHost : public Host {
   bool mouseDown_ = false;
   std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch id
   int nextFinger_ = 1;                   // touch id 0 is the mouse
+  bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
 };
 
 }  // namespace eng

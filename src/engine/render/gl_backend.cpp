@@ -122,11 +122,30 @@ void GlBackend::beginFrame() {
   sweep();
 }
 
+void GlBackend::noteListed(const DrawList& list) {
+  ++listed_;
+  const TextureSource* last = nullptr;
+  for (const DrawList::Step& step : list.steps) {
+    if (!step.texture || step.texture == last) continue;
+    last = step.texture;
+    auto it = textures_.find(step.texture->id);
+    if (it != textures_.end()) it->second.lastListed = listed_;
+  }
+}
+
+bool GlBackend::idlePicture(const GpuTexture& t) const {
+  if (idlePictureLimit_ == 0 || !t.tracked || !t.handle) return false;
+  if (frame_ - t.lastFrame <= idlePictureLimit_ || listed_ - t.lastListed <= idlePictureLimit_) return false;
+  const auto src = t.owner.lock();
+  return src && src->reloadable();
+}
+
 void GlBackend::sweep() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     GpuTexture& t = it->second;
     const bool dead = t.tracked ? t.owner.expired() : frame_ - t.lastFrame > unusedFrames_;
-    if (dead) {
+    if (dead || idlePicture(t)) {
+      if (!dead) ++evictions_;
       if (t.handle) glDeleteTextures(1, &t.handle);
       it = textures_.erase(it);
     } else {
@@ -167,6 +186,7 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
     it = textures_.emplace(src.id, GpuTexture{}).first;
     it->second.owner = weakOf(src);
     it->second.tracked = !it->second.owner.expired();
+    it->second.lastListed = listed_;
   }
   GpuTexture& t = it->second;
   t.lastFrame = frame_;

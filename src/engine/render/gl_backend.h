@@ -86,6 +86,15 @@ class GlBackend : public RenderBackend {
   // backend cannot tell whether its source still lives. The CPU pixels make it again if needed.
   void setUnusedTextureFrames(std::uint64_t frames) { unusedFrames_ = frames; }
 
+  // The frame's draw list, every frame it is recorded: its textures count as in use even where
+  // only other parts of the frame are drawn again.
+  void noteListed(const DrawList& list);
+  // Passes (recorded lists, and drawn frames) after which the GPU copy of a decoded picture that
+  // neither list nor draw has used is freed; its origin makes it again when it is next drawn.
+  // 0 keeps every copy.
+  void setIdlePictureLimit(std::uint64_t passes) { idlePictureLimit_ = passes; }
+  std::uint64_t evictions() const { return evictions_; }
+
   // Counters for tests and logs.
   std::size_t textureCount() const { return textures_.size(); }
   std::size_t bufferCount() const { return buffers_.size(); }
@@ -105,6 +114,7 @@ class GlBackend : public RenderBackend {
     bool paramsSet = false;
     bool broken = false;  // the source had no pixels to upload
     std::uint64_t lastFrame = 0;
+    std::uint64_t lastListed = 0;
     std::weak_ptr<const TextureSource> owner;
     bool tracked = false;  // owner is set, so death is seen at once
     std::uint64_t uploadedVersion = 0;
@@ -126,6 +136,7 @@ class GlBackend : public RenderBackend {
   unsigned whiteTexture();
   bool ensureQuadIndices(std::size_t quads);
   void sweep();
+  bool idlePicture(const GpuTexture& t) const;
   bool useQuadProgram(bool copy = false);
   void drawQuads(const Quad* quads, std::size_t count);
 
@@ -144,6 +155,9 @@ class GlBackend : public RenderBackend {
   std::uint64_t generation_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t unusedFrames_ = 600;
+  std::uint64_t listed_ = 0;
+  std::uint64_t idlePictureLimit_ = 90;  // three seconds at 30 frames a second
+  std::uint64_t evictions_ = 0;
   std::uint64_t textureUploads_ = 0;
   std::uint64_t drawCalls_ = 0;
 };

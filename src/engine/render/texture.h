@@ -61,8 +61,9 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   Origin origin_;
 };
 
-// Whether decoded pictures keep their pixels until their first upload (the default: a host that
-// draws every frame uploads them soon) or drop them at once. Returns the previous setting.
+// Whether decoded pictures keep their pixels until their first upload (the default) or drop them
+// at once (the window and headless hosts: the backend decodes again when it draws). Returns the
+// previous setting.
 bool setKeepDecodedPixels(bool keep);
 bool keepDecodedPixels();
 
