@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/gl_window.h"
+#include "engine/platform/memory.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/texture.h"
 
@@ -14,6 +15,7 @@ namespace eng {
 HeadlessHost::HeadlessHost(Application& app, int nativeWidth, int nativeHeight)
     : app_(app), nativeW_(nativeWidth), nativeH_(nativeHeight) {
   keptDecodedPixels_ = setKeepDecodedPixels(false);
+  keepHeapLean();
   app_.setHost(this);
   setViewport(0, 0, nativeW_, nativeH_);
   app_.onResize(nativeW_, nativeH_);

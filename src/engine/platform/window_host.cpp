@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/frame.h"
 #include "engine/platform/gl_window.h"
+#include "engine/platform/memory.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/texture.h"
 
@@ -25,6 +26,7 @@ WindowHost::WindowHost(Application& app, Options options) : app_(app) {
   // Decoded pictures keep only their size and mask: the GPU holds the pixels, decoded again from
   // their files at the first draw, so no screen's pictures wait on the CPU for a screen not shown.
   keptDecodedPixels_ = setKeepDecodedPixels(false);
+  keepHeapLean();
   GlWindow::Options o;
   o.title = options.title;
   o.width = options.width;
@@ -309,6 +311,14 @@ int WindowHost::run(int maxFrames) {
     inFrame_ = true;
     app_.step(std::clamp<Nanos>(passed, 0, kMaxStep));
     if (running_ && !loseRequested_) renderFrame();
+    // A few frames after a screen change, once the new screen has drawn and the old one's
+    // pictures are gone, the heap gives its free pages back.
+    if (app_.state() != shownState_) {
+      shownState_ = app_.state();
+      trimIn_ = 3;
+    } else if (trimIn_ > 0 && --trimIn_ == 0) {
+      releaseFreeHeap();
+    }
     inFrame_ = false;
     if (loseRequested_) recreateContext();
     ++frames;

@@ -105,6 +105,8 @@ class WindowHost : public Host {
   std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch id
   int nextFinger_ = 1;                   // touch id 0 is the mouse
   bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
+  const State* shownState_ = nullptr;  // the state of the last frame run
+  int trimIn_ = 0;                     // frames until the heap is trimmed; 0: none due
 };
 
 }  // namespace eng
