@@ -1045,6 +1045,47 @@ TEST_F(MovieViewTest, OnlyDrawingDecodes) {
   EXPECT_EQ(d[1].texture->pixels, movie->framePixels());
 }
 
+// A file whose size grows in the middle (two clips joined): a frame not yet decoded may be of
+// another size than width() and height() said, so converting it into a buffer made for those
+// writes nothing and fails; read again, they give the new size. The view draws it at once.
+TEST_F(MovieTest, FrameOfAnotherSizeIsNeverWrittenIntoABufferMadeForTheOld) {
+  const std::string small = files->make("small.webm", 12, 12, 0, "testsrc", 96, 64);
+  const std::string large = files->make("large.webm", 12, 12, 0, "testsrc", 160, 96);
+  const std::string list = files->write("grows.txt", "file '" + files->dir() + "/" + small + "'\nfile '" + files->dir() +
+                                                         "/" + large + "'\n");
+  const std::string cmd = "ffmpeg -v error -nostdin -y -f concat -safe 0 -i '" + files->dir() + "/" + list +
+                          "' -c copy '" + files->dir() + "/grows.webm'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  bool scalerOpaque = false;
+  const auto want = referenceFrames(files->dir() + "/grows.webm", 24, scalerOpaque);
+  ASSERT_EQ(want.size(), 24u);
+
+  eng::Application app;
+  eng::Movie m(files->dir());
+  loadAndReport(m, "grows.webm");
+  app.overlay().add(std::make_unique<eng::MovieView>(m));
+  m.play();
+  for (int i = 0; i < 15; ++i) m.advanceFrame();
+  ASSERT_EQ(m.currentFrame(), 16);
+  ASSERT_EQ(m.width(), 96) << "the last picture decoded";
+  // 64 rows, and room in each for the new width.
+  std::vector<std::uint8_t> buf(200u * 4 * 64, 7);
+  EXPECT_FALSE(m.convertFrame(buf.data(), 200 * 4));
+  EXPECT_EQ(buf, std::vector<std::uint8_t>(200u * 4 * 64, 7));
+  EXPECT_EQ(m.width(), 160);
+  EXPECT_EQ(m.height(), 96);
+  EXPECT_EQ(converted(m), want[15]);
+
+  m.advanceFrame();
+  RecordingBackend rec;
+  eng::RenderContext ctx(&rec, 800, 480);
+  app.render(ctx);
+  ASSERT_EQ(rec.draws.size(), 2u);
+  EXPECT_EQ(rec.draws[1].texture->width, 160);
+  EXPECT_EQ(rec.draws[1].texture->pixels, want[16]);
+  EXPECT_EQ(m.framePixels(), want[16]);
+}
+
 TEST_F(MovieViewTest, OutlivesItsMovie) {
   movie.reset();
   EXPECT_TRUE(draw().empty());
