@@ -155,17 +155,15 @@ void BM_MovieFrameOnOverlay(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieFrameOnOverlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A headless frame of the game's intro: the movie on the overlay passes to its next frame and
-// nothing draws it; with its sound (argument 1) decoded into a recording sound backend, as in a
-// headless run of the game. "EveryFrame" also decodes each frame as it passes, which is what
-// every movie frame cost before frames were decoded only when drawn; "OnDemand" is the game's.
+// A headless frame of the game's intro: the movie passes to its next frame and nothing draws
+// it; with its sound (argument 1) decoded into a recording sound backend, as in a headless run
+// of the game. "EveryFrame" also decodes each frame as it passes, which is what every movie
+// frame cost before frames were decoded only when drawn; "OnDemand" is the game's.
 void headlessFrames(benchmark::State& state, bool decodeEach) {
-  eng::Application app;
   eng::RecordingSoundBackend sounds;
   eng::SoundBackend* sound = state.range(0) != 0 ? &sounds : nullptr;
   auto m = openMovie(state, sound);
   if (!m) return;
-  app.overlay().add(std::make_unique<eng::MovieView>(*m));
   for (auto _ : state) {
     nextFrame(state, m, sound);
     if (decodeEach) m->decodeFrame();

@@ -272,7 +272,6 @@ struct Movie::Decoder {
       videoFlushed = true;
     }
   }
-  bool caughtUp() const { return !onDemand || consumed == current; }
 
   // Video packets read ahead of the frame shown.
   std::size_t readAhead() const {
