@@ -1,5 +1,6 @@
 // CPU time of one movie frame without a GPU: decoding the next picture of one of the game's
-// movies (800 x 480 VP8) and turning it into the pixels of the texture that shows it.
+// movies (800 x 480 VP8) and turning it into the pixels of the texture that shows it; and a
+// headless frame, which draws nothing and so decodes nothing.
 //
 // "Old" is the way frames were turned into pixels before they were converted in place, kept
 // here only as a reference: a buffer of the movie's own cleared to zero, the scaler, a loop
@@ -71,7 +72,10 @@ void convertNew(eng::Movie& m, eng::TextureSource& tex) {
 void BM_MovieDecode(benchmark::State& state) {
   auto m = openMovie(state);
   if (!m) return;
-  for (auto _ : state) nextFrame(state, m);
+  for (auto _ : state) {
+    nextFrame(state, m);
+    m->decodeFrame();
+  }
 }
 BENCHMARK(BM_MovieDecode)->Unit(benchmark::kMicrosecond);
 
@@ -150,5 +154,24 @@ void BM_MovieFrameOnOverlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MovieFrameOnOverlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A headless frame of the game's intro: the movie passes to its next frame and nothing draws
+// it; with its sound (argument 1) decoded into a recording sound backend, as in a headless run
+// of the game. "EveryFrame" also decodes each frame as it passes, which is what every movie
+// frame cost before frames were decoded only when drawn; "OnDemand" is the game's.
+void headlessFrames(benchmark::State& state, bool decodeEach) {
+  eng::RecordingSoundBackend sounds;
+  eng::SoundBackend* sound = state.range(0) != 0 ? &sounds : nullptr;
+  auto m = openMovie(state, sound);
+  if (!m) return;
+  for (auto _ : state) {
+    nextFrame(state, m, sound);
+    if (decodeEach) m->decodeFrame();
+  }
+}
+void BM_MovieHeadlessEveryFrame(benchmark::State& state) { headlessFrames(state, true); }
+void BM_MovieHeadlessOnDemand(benchmark::State& state) { headlessFrames(state, false); }
+BENCHMARK(BM_MovieHeadlessEveryFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovieHeadlessOnDemand)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,9 +54,9 @@ class MovieFiles {
   const std::string& dir() const { return dir_; }
 
   // `frames` pictures at `fps` of `source` ("testsrc" or a colour), with a sine tone of
-  // `soundSeconds` (none when 0). Made once per name.
+  // `soundSeconds` (none when 0), `videoArgs` added to the encoder's. Made once per name.
   std::string make(const std::string& name, int frames, int fps, double soundSeconds, const std::string& source = "testsrc",
-                   int w = 160, int h = 96) {
+                   int w = 160, int h = 96, const std::string& videoArgs = "") {
     if (made_.count(name)) return name;
     const double seconds = static_cast<double>(frames) / fps;
     std::string video = source == "testsrc" ? "testsrc=size=" : "color=c=" + source + ":size=";
@@ -66,7 +66,7 @@ class MovieFiles {
       cmd += " -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=" + std::to_string(soundSeconds) + "'";
       cmd += " -c:a libvorbis -q:a 2";
     }
-    cmd += " -c:v libvpx -b:v 400k -auto-alt-ref 0 '" + dir_ + "/" + name + "'";
+    cmd += " -c:v libvpx -b:v 400k -auto-alt-ref 0 " + videoArgs + " '" + dir_ + "/" + name + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "ffmpeg failed: " << cmd;
     made_[name] = true;
     return name;
@@ -306,7 +306,9 @@ TEST_F(MovieTest, FramePixelsAreTheDecodedPictureOpaque) {
 // Every frame of a file decoded on its own, turned into RGBA the way the movie did before it
 // converted into the texture's own buffer: a cleared buffer, the same scaler, then every alpha
 // byte set to 255. `scalerOpaque` tells whether the scaler had written them all as 255 already.
-std::vector<std::vector<std::uint8_t>> referenceFrames(const std::string& file, int maxFrames, bool& scalerOpaque) {
+// `times`, if given, gets each frame's time in seconds.
+std::vector<std::vector<std::uint8_t>> referenceFrames(const std::string& file, int maxFrames, bool& scalerOpaque,
+                                                       std::vector<double>* times = nullptr) {
   std::vector<std::vector<std::uint8_t>> out;
   scalerOpaque = true;
   AVFormatContext* fmt = nullptr;
@@ -337,6 +339,7 @@ std::vector<std::vector<std::uint8_t>> referenceFrames(const std::string& file, 
         px[i] = 255;
       }
       out.push_back(std::move(px));
+      if (times) times->push_back(static_cast<double>(f->best_effort_timestamp) * av_q2d(fmt->streams[vi]->time_base));
       av_frame_unref(f);
     }
   };
@@ -415,6 +418,120 @@ TEST_F(MovieTest, ConvertsEachFrameIntoTheBufferExactlyAsBefore) {
   EXPECT_FALSE(m.convertFrame(buf.data(), 160 * 4 - 1)) << "a stride shorter than a row";
   EXPECT_FALSE(m.convertFrame(nullptr, 160 * 4));
   EXPECT_EQ(buf, std::vector<std::uint8_t>(16, 7));
+}
+
+// The frame numbers (from 1) of the video packets that the container marks as keyframes.
+std::vector<int> keyframes(const std::string& file) {
+  std::vector<int> out;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) return out;
+  avformat_find_stream_info(fmt, nullptr);
+  const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  AVPacket* pkt = av_packet_alloc();
+  int n = 0;
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == vi) {
+      ++n;
+      if (pkt->flags & AV_PKT_FLAG_KEY) out.push_back(n);
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  avformat_close_input(&fmt);
+  return out;
+}
+
+// The frame shown as convertFrame writes it, into a buffer of its own.
+std::vector<std::uint8_t> converted(eng::Movie& m) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(m.width()) * static_cast<std::size_t>(m.height()) * 4, 0x33);
+  if (!m.convertFrame(px.data(), m.width() * 4)) px.clear();
+  return px;
+}
+
+// Frames are decoded only when their pixels are asked for, and what comes out is exactly what
+// decoding every frame gives: whole files, asked at irregular steps, around keyframes, after a
+// long stretch unasked (longer than the queue's bound in a file with one keyframe), at the end
+// (the decoder flushed) and after it. Frame numbers, times and the end do not change either.
+TEST_F(MovieTest, DecodesOnDemandExactlyAsDecodingEveryFrame) {
+  {
+    const std::string cmd = "ffmpeg -v error -nostdin -y -f lavfi -i 'testsrc=size=160x96:rate=12:duration=3.5'"
+                            " -c:v mpeg4 -bf 2 -g 10 '" + files->dir() + "/bframes.mkv'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  struct Clip {
+    std::string dir, name;
+    bool onDemand;
+  } clips[] = {
+      // A keyframe at least every 7 frames.
+      {files->dir(), files->make("keys.webm", 60, 12, 5.5, "testsrc", 160, 96, "-g 7"), true},
+      // Only the first keyframe, for more frames than may wait.
+      {files->dir(), files->make("nokeys.webm", 300, 12, 0, "testsrc", 160, 96, "-g 1000"), true},
+      // One of the game's own movies: 272 frames, 12 keyframes.
+      {std::string(BORQ_SOURCE_DIR) + "/assets/app", "Doa Orang Tua.webm", true},
+      // Another codec, which reorders pictures: decoded every frame.
+      {files->dir(), "bframes.mkv", false},
+  };
+  for (const Clip& c : clips) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.dir + "/" + c.name;
+    bool scalerOpaque = false;
+    std::vector<double> times;
+    const auto want = referenceFrames(path, 100000, scalerOpaque, &times);
+    const std::vector<int> keys = keyframes(path);
+    const int n = static_cast<int>(want.size());
+    ASSERT_GT(n, 20);
+    ASSERT_FALSE(keys.empty());
+    if (c.name == "keys.webm") {
+      ASSERT_GE(keys.size(), 9u);
+    } else if (c.name == "nokeys.webm") {
+      ASSERT_EQ(keys.size(), 1u);
+    }
+
+    std::vector<int> around;
+    for (int k : keys) around.insert(around.end(), {k - 1, k, k + 1});
+    std::vector<int> every;
+    for (int f = 1; f <= n; ++f) every.push_back(f);
+    struct Pattern {
+      const char* name;
+      std::vector<int> asked;
+    } patterns[] = {
+        {"every frame", every},
+        {"irregular steps", {1, 2, 3, 5, 8, 9, 10, 17, 30, 31, 45, 46, 47, 100, 101, 150, 151, 152, 200, 251, 299}},
+        {"before, at and after each keyframe", around},
+        {"a long stretch unasked, then the end", {1, n - 1, n}},
+        {"only after the end", {}},
+    };
+    for (const Pattern& p : patterns) {
+      SCOPED_TRACE(p.name);
+      eng::Movie m(c.dir);
+      loadAndReport(m, c.name);
+      m.play();
+      int f = 1;
+      for (;;) {
+        ASSERT_EQ(m.currentFrame(), f);
+        ASSERT_DOUBLE_EQ(m.frameTime(), times[static_cast<std::size_t>(f - 1)]) << "frame " << f;
+        if (std::find(p.asked.begin(), p.asked.end(), f) != p.asked.end()) {
+          ASSERT_EQ(converted(m), want[static_cast<std::size_t>(f - 1)]) << "frame " << f;
+        }
+        // No sound, so nothing is read ahead: only frames passed wait.
+        ASSERT_LE(m.waitingPackets(), static_cast<std::size_t>(eng::Movie::kMaxWaitingFrames)) << "frame " << f;
+        m.advanceFrame();
+        if (m.ended()) break;
+        ASSERT_LT(f, n) << "more frames than the file has";
+        ++f;
+      }
+      EXPECT_EQ(f, n);
+      EXPECT_EQ(m.totalFrames(), n);
+      EXPECT_EQ(m.framePixels(), want.back()) << "the last frame after the end";
+      EXPECT_EQ(converted(m), want.back());
+      if (!c.onDemand) {
+        EXPECT_EQ(m.decodedPictures(), static_cast<std::uint64_t>(n));
+      } else if (p.asked.empty() && keys.size() > 1) {
+        // Frame 1 at the load, then only from the last keyframe on.
+        EXPECT_EQ(m.decodedPictures(), static_cast<std::uint64_t>(1 + n - keys.back() + 1));
+      }
+    }
+  }
 }
 
 // A picture with alpha (FFV1 keeps it; the game's VP8 movies have none) comes out premultiplied.
@@ -601,6 +718,34 @@ TEST_F(MovieSoundTest, TheSameRunGivesTheSameSound) {
     return all;
   };
   EXPECT_EQ(run(), run());
+}
+
+// Drawing or not changes nothing of the sound: the same samples come out, the same positions.
+TEST_F(MovieSoundTest, SoundIsTheSameWhetherFramesAreDrawnOrNot) {
+  const std::string keys = files->make("keys.webm", 60, 12, 5.5, "testsrc", 160, 96, "-g 7");
+  auto run = [&](bool drawn) {
+    eng::RecordingSoundBackend b;
+    eng::Movie m(files->dir(), &b);
+    loadAndReport(m, keys);
+    EXPECT_TRUE(m.hasSound());
+    m.play();
+    std::vector<std::int16_t> all;
+    std::vector<double> at;
+    while (!m.ended() && at.size() < 1000) {
+      if (drawn) m.framePixels();
+      std::vector<std::int16_t> out(2 * 3675);
+      EXPECT_TRUE(b.pullStream(b.openStreams().at(0), out.data(), 3675));
+      all.insert(all.end(), out.begin(), out.end());
+      at.push_back(m.soundPosition());
+      at.push_back(m.frameTime());
+      m.advanceFrame();
+    }
+    return std::make_pair(all, at);
+  };
+  const auto drawn = run(true);
+  EXPECT_EQ(drawn.second.size(), 120u);
+  EXPECT_GT(*std::max_element(drawn.first.begin(), drawn.first.end()), 1000) << "the tone is heard";
+  EXPECT_EQ(run(false), drawn);
 }
 
 // Without a backend the movie decodes no sound and says nothing; a backend that has no device,
@@ -880,6 +1025,65 @@ TEST_F(MovieViewTest, DrawsBarsThenTheCurrentFrameLetterboxed) {
   movie->unload();
   EXPECT_TRUE(draw().empty());
   EXPECT_TRUE(view->localBounds().empty());
+}
+
+// Passing frames decodes nothing; drawing decodes what the frame shown needs, once.
+TEST_F(MovieViewTest, OnlyDrawingDecodes) {
+  EXPECT_EQ(movie->decodedPictures(), 1u) << "frame 1, at the load";
+  movie->play();
+  for (int i = 0; i < 5; ++i) {
+    movie->advanceFrame();
+    app.stepFixed();
+  }
+  EXPECT_EQ(movie->currentFrame(), 6);
+  EXPECT_EQ(movie->decodedPictures(), 1u);
+  const std::vector<RecordingBackend::Draw> d = draw();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(movie->decodedPictures(), 6u) << "frames 2 to 6: one keyframe in this file";
+  draw();
+  EXPECT_EQ(movie->decodedPictures(), 6u);
+  EXPECT_EQ(d[1].texture->pixels, movie->framePixels());
+}
+
+// A file whose size grows in the middle (two clips joined): a frame not yet decoded may be of
+// another size than width() and height() said, so converting it into a buffer made for those
+// writes nothing and fails; read again, they give the new size. The view draws it at once.
+TEST_F(MovieTest, FrameOfAnotherSizeIsNeverWrittenIntoABufferMadeForTheOld) {
+  const std::string small = files->make("small.webm", 12, 12, 0, "testsrc", 96, 64);
+  const std::string large = files->make("large.webm", 12, 12, 0, "testsrc", 160, 96);
+  const std::string list = files->write("grows.txt", "file '" + files->dir() + "/" + small + "'\nfile '" + files->dir() +
+                                                         "/" + large + "'\n");
+  const std::string cmd = "ffmpeg -v error -nostdin -y -f concat -safe 0 -i '" + files->dir() + "/" + list +
+                          "' -c copy '" + files->dir() + "/grows.webm'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  bool scalerOpaque = false;
+  const auto want = referenceFrames(files->dir() + "/grows.webm", 24, scalerOpaque);
+  ASSERT_EQ(want.size(), 24u);
+
+  eng::Application app;
+  eng::Movie m(files->dir());
+  loadAndReport(m, "grows.webm");
+  app.overlay().add(std::make_unique<eng::MovieView>(m));
+  m.play();
+  for (int i = 0; i < 15; ++i) m.advanceFrame();
+  ASSERT_EQ(m.currentFrame(), 16);
+  ASSERT_EQ(m.width(), 96) << "the last picture decoded";
+  // 64 rows, and room in each for the new width.
+  std::vector<std::uint8_t> buf(200u * 4 * 64, 7);
+  EXPECT_FALSE(m.convertFrame(buf.data(), 200 * 4));
+  EXPECT_EQ(buf, std::vector<std::uint8_t>(200u * 4 * 64, 7));
+  EXPECT_EQ(m.width(), 160);
+  EXPECT_EQ(m.height(), 96);
+  EXPECT_EQ(converted(m), want[15]);
+
+  m.advanceFrame();
+  RecordingBackend rec;
+  eng::RenderContext ctx(&rec, 800, 480);
+  app.render(ctx);
+  ASSERT_EQ(rec.draws.size(), 2u);
+  EXPECT_EQ(rec.draws[1].texture->width, 160);
+  EXPECT_EQ(rec.draws[1].texture->pixels, want[16]);
+  EXPECT_EQ(m.framePixels(), want[16]);
 }
 
 TEST_F(MovieViewTest, OutlivesItsMovie) {

@@ -565,4 +565,39 @@ TEST_F(MovieScreenTest, MissingMovieIsPassedOver) {
       << (lines.empty() ? "no log" : lines.front());
 }
 
+// Headless, the intro plays on without decoding a picture: nothing draws it. A screenshot draws
+// the frame shown once, decoding it then, and it is the picture the movie has for that frame.
+TEST_F(MovieScreenTest, HeadlessMovieDecodesOnlyWhatAScreenshotShows) {
+  installMovies(Clips::kShort);
+  fs::copy_file(fs::path(BORQ_ASSET_DIR) / "AnimasiIntro.webm", app_ / "AnimasiIntro.webm",
+                fs::copy_options::overwrite_existing);
+  boot();
+  MovieScreen* s = play(Main::STATE_INTRO);
+  ASSERT_NE(s, nullptr);
+  eng::Movie* movie = s->movie();
+  frames(300);
+  ASSERT_EQ(movie->currentFrame(), 301);
+  EXPECT_EQ(movie->decodedPictures(), 1u) << "frame 1, at the load";
+  const eng::Snapshot shot = host_->capture();
+  if (shot.empty()) GTEST_SKIP() << "no GPU context here";
+  const std::uint64_t decoded = movie->decodedPictures();
+  EXPECT_GT(decoded, 1u);
+  EXPECT_LE(decoded, 1u + eng::Movie::kMaxWaitingFrames) << "at most from the last keyframe on";
+  // The 800 x 480 picture fills the 800 x 480 screen, pixel for pixel.
+  const std::vector<std::uint8_t>& px = movie->framePixels();
+  ASSERT_EQ(px.size(), 800u * 480 * 4);
+  int off = 0;
+  for (int y = 0; y < 480; y += 37) {
+    for (int x = 0; x < 800; x += 53) {
+      for (int c = 0; c < 3; ++c) {
+        off = std::max(off, std::abs(shot.at(x, y, c) - px[(static_cast<std::size_t>(y) * 800 + x) * 4 + c]));
+      }
+    }
+  }
+  EXPECT_LE(off, 2);
+  frames(30);
+  EXPECT_EQ(movie->currentFrame(), 331);
+  EXPECT_EQ(movie->decodedPictures(), decoded) << "nothing drawn since";
+}
+
 }  // namespace

@@ -28,6 +28,11 @@ constexpr double kSoundLead = 0.4;
 // Bound on video packets read ahead while looking for sound (a file with sound far behind its
 // pictures must not fill memory).
 constexpr std::size_t kMaxQueuedPackets = 256;
+// Bound on the packets of frames passed but not yet decoded (a file whose keyframes are far
+// apart): past it the oldest is decoded each frame, so memory stays bounded and the cost is no
+// more than decoding every frame. The game's movies have a keyframe at least every 96 frames.
+constexpr int kMaxOwedPackets = Movie::kMaxWaitingFrames;
+constexpr std::int64_t kMaxOwedBytes = 8 << 20;
 
 std::string avError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -63,6 +68,12 @@ int countVideoPackets(const std::string& file, int index) {
   return count;
 }
 
+// A VP8 packet that starts a keyframe, which decodes without any frame before it: the frame tag's
+// first bit is clear and the start code follows (what the decoder itself checks).
+bool isVp8Keyframe(const AVPacket* p) {
+  return p->size >= 10 && (p->data[0] & 1) == 0 && p->data[3] == 0x9d && p->data[4] == 0x01 && p->data[5] == 0x2a;
+}
+
 }  // namespace
 
 struct Movie::Decoder {
@@ -74,10 +85,25 @@ struct Movie::Decoder {
   SwrContext* swr = nullptr;
   SwsContext* sws = nullptr;
   AVPacket* pkt = nullptr;
-  AVFrame* shown = nullptr;  // the frame on screen
+  AVFrame* shown = nullptr;  // the last picture decoded
   AVFrame* next = nullptr;   // scratch for decoding
   AVFrame* aframe = nullptr;
-  std::deque<AVPacket*> videoQueue;
+  // Video packets read and not yet given to the decoder, each with its frame number.
+  struct Queued {
+    AVPacket* pkt;
+    int frame;
+  };
+  std::deque<Queued> videoQueue;
+  // VP8 decodes on demand: a frame passed is only counted, and its packet waits in the queue
+  // until a picture is asked for; a keyframe lets the packets before it go undecoded. Other
+  // codecs (which may hold pictures back or reorder them) decode every frame as it is shown.
+  bool onDemand = false;
+  int readFrames = 0;    // video packets read
+  int current = 0;       // on demand: the frame shown
+  int consumed = 0;      // on demand: frames whose packets were decoded or dropped
+  std::int64_t owedBytes = 0;  // on demand: bytes queued for frames up to `current`
+  std::uint64_t pictures = 0;  // pictures the decoder gave
+  double currentTime = 0;      // on demand: the time of the frame shown
   bool demuxEnd = false;
   bool videoFlushed = false;
   bool audioFlushed = false;
@@ -92,7 +118,7 @@ struct Movie::Decoder {
 
   ~Decoder() {
     sound.reset();  // closes the stream first
-    for (AVPacket* p : videoQueue) av_packet_free(&p);
+    for (Queued& q : videoQueue) av_packet_free(&q.pkt);
     av_frame_free(&shown);
     av_frame_free(&next);
     av_frame_free(&aframe);
@@ -105,9 +131,15 @@ struct Movie::Decoder {
   }
 
   double videoTime(const AVFrame* f, int frameNumber) const {
-    const AVStream* st = fmt->streams[vIndex];
     const std::int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
-    if (ts != AV_NOPTS_VALUE) return static_cast<double>(ts) * av_q2d(st->time_base);
+    return timeOf(ts, frameNumber);
+  }
+  // A packet's time; VP8 never reorders, so it is its picture's.
+  double packetTime(const AVPacket* p, int frameNumber) const {
+    return timeOf(p->pts != AV_NOPTS_VALUE ? p->pts : p->dts, frameNumber);
+  }
+  double timeOf(std::int64_t ts, int frameNumber) const {
+    if (ts != AV_NOPTS_VALUE) return static_cast<double>(ts) * av_q2d(fmt->streams[vIndex]->time_base);
     return fps > 0 ? (frameNumber - 1) / fps : 0;
   }
 
@@ -123,7 +155,7 @@ struct Movie::Decoder {
     if (pkt->stream_index == vIndex) {
       AVPacket* q = av_packet_alloc();
       av_packet_move_ref(q, pkt);
-      videoQueue.push_back(q);
+      videoQueue.push_back({q, ++readFrames});
     } else if (pkt->stream_index == aIndex && audio) {
       if (avcodec_send_packet(audio, pkt) >= 0) drainAudio();
       av_packet_unref(pkt);
@@ -153,21 +185,36 @@ struct Movie::Decoder {
     }
   }
 
-  // Decodes the next picture into `shown`. False when the file has no more.
+  // Takes the next picture the decoder has into `shown`.
+  bool receive() {
+    if (avcodec_receive_frame(video, next) < 0) return false;
+    std::swap(shown, next);
+    av_frame_unref(next);
+    ++pictures;
+    return true;
+  }
+
+  void popFront() {
+    if (onDemand && videoQueue.front().frame <= current) owedBytes -= videoQueue.front().pkt->size;
+    av_packet_free(&videoQueue.front().pkt);
+    videoQueue.pop_front();
+  }
+
+  // Every frame decoded: the next picture into `shown`. False when the file has no more.
   bool nextFrame() {
     for (;;) {
       const int r = avcodec_receive_frame(video, next);
       if (r >= 0) {
         std::swap(shown, next);
         av_frame_unref(next);
+        ++pictures;
         return true;
       }
       if (r != AVERROR(EAGAIN)) return false;  // end of stream, or a decoder that gave up
       if (!videoQueue.empty()) {
-        const int s = avcodec_send_packet(video, videoQueue.front());
+        const int s = avcodec_send_packet(video, videoQueue.front().pkt);
         if (s == AVERROR(EAGAIN)) continue;
-        av_packet_free(&videoQueue.front());
-        videoQueue.pop_front();
+        popFront();
         // A damaged packet is skipped; the frames around it still come.
         continue;
       }
@@ -177,6 +224,58 @@ struct Movie::Decoder {
       avcodec_send_packet(video, nullptr);
       videoFlushed = true;
     }
+  }
+
+  // On demand: passes to the next frame without decoding it. False when the file has no more.
+  bool skipFrame() {
+    while (readFrames <= current) {
+      if (!readPacket()) return false;
+    }
+    ++current;
+    const Queued& q = videoQueue[static_cast<std::size_t>(current - consumed - 1)];
+    owedBytes += q.pkt->size;
+    currentTime = packetTime(q.pkt, current);
+    if (isVp8Keyframe(q.pkt)) {
+      // Nothing asked for the frames before it, and nothing after needs them.
+      while (videoQueue.front().frame < current) popFront();
+      consumed = current - 1;
+    }
+    // Too much waiting: decode the oldest, one a frame.
+    if (current - consumed > kMaxOwedPackets || owedBytes > kMaxOwedBytes) decodeOne();
+    return true;
+  }
+
+  // On demand: gives the oldest waiting packet to the decoder; the pictures it gives go to
+  // `shown`. A packet that gives none (damaged) leaves the picture before it.
+  void decodeOne() {
+    AVPacket* p = videoQueue.front().pkt;
+    for (;;) {
+      const int s = avcodec_send_packet(video, p);
+      bool got = false;
+      while (receive()) got = true;
+      // A decoder that is full takes the packet once its pictures are out.
+      if (s != AVERROR(EAGAIN) || !got) break;
+    }
+    popFront();
+    ++consumed;
+  }
+
+  // The picture of the frame shown is in `shown`: decodes the packets waiting up to it, and at the
+  // end of the file flushes the decoder, whose delayed pictures would be lost otherwise.
+  void catchUp() {
+    if (!onDemand) return;
+    while (consumed < current) decodeOne();
+    if (demuxEnd && consumed == readFrames && !videoFlushed) {
+      avcodec_send_packet(video, nullptr);
+      while (receive()) {
+      }
+      videoFlushed = true;
+    }
+  }
+
+  // Video packets read ahead of the frame shown.
+  std::size_t readAhead() const {
+    return onDemand ? static_cast<std::size_t>(readFrames - current) : videoQueue.size();
   }
 
   // Converts `shown` to premultiplied RGBA at `dst`, rows `stride` bytes apart: the scaler
@@ -245,7 +344,7 @@ struct Movie::Decoder {
   // Decodes sound until it reaches `seconds` past the picture (or the file ends).
   void pumpSound(double pictureTime) {
     if (!sound) return;
-    while (sound->bufferedEnd() < pictureTime + kSoundLead && videoQueue.size() < kMaxQueuedPackets) {
+    while (sound->bufferedEnd() < pictureTime + kSoundLead && readAhead() < kMaxQueuedPackets) {
       if (!readPacket()) {
         if (!audioFlushed && audio) {
           avcodec_send_packet(audio, nullptr);
@@ -313,6 +412,9 @@ bool Movie::load(const std::string& path) {
   }
   const AVStream* vs = d->fmt->streams[d->vIndex];
   d->video = avcodec_alloc_context3(vcodec);
+  d->onDemand = vcodec->id == AV_CODEC_ID_VP8;
+  // One picture out for each packet in, at once: what decoding on demand counts on.
+  if (d->video && d->onDemand) d->video->thread_count = 1;
   if (!d->video || avcodec_parameters_to_context(d->video, vs->codecpar) < 0 ||
       avcodec_open2(d->video, vcodec, nullptr) < 0) {
     logDamaged(path, std::string("cannot open the ") + vcodec->name + " decoder");
@@ -358,7 +460,16 @@ bool Movie::load(const std::string& path) {
     }
   }
 
-  if (!d->nextFrame()) {
+  // Frame 1 is decoded at once, on demand or not: it proves the file and gives the size.
+  bool first = false;
+  if (d->onDemand && d->skipFrame()) {
+    d->catchUp();
+    first = d->pictures > 0;
+    // A first packet without a picture: decode every frame, as for any other codec.
+    if (!first) d->onDemand = false;
+  }
+  if (!first && !d->onDemand) first = d->nextFrame();
+  if (!first) {
     logDamaged(path, "its first frame does not decode");
     return false;
   }
@@ -366,7 +477,7 @@ bool Movie::load(const std::string& path) {
   if (dec_->sound) dec_->sound->setVolume(volume_);
   total_ = frames;
   current_ = 1;
-  frameTime_ = dec_->videoTime(dec_->shown, 1);
+  frameTime_ = dec_->onDemand ? dec_->currentTime : dec_->videoTime(dec_->shown, 1);
   dec_->pumpSound(frameTime_);
   ++serial_;
   reportPending_ = true;
@@ -401,11 +512,11 @@ void Movie::advanceFrame() {
     return;
   }
   if (!playing_) return;
-  if (dec_->nextFrame()) {
+  if (dec_->onDemand ? dec_->skipFrame() : dec_->nextFrame()) {
     ++current_;
     total_ = std::max(total_, current_);
     ++serial_;
-    frameTime_ = dec_->videoTime(dec_->shown, current_);
+    frameTime_ = dec_->onDemand ? dec_->currentTime : dec_->videoTime(dec_->shown, current_);
     dec_->pumpSound(frameTime_);
     if (dec_->sound) dec_->sound->follow(frameTime_);
     return;
@@ -433,10 +544,25 @@ double Movie::soundPosition() const { return hasSound() ? dec_->sound->position(
 int Movie::width() const { return dec_ ? dec_->shown->width : 0; }
 int Movie::height() const { return dec_ ? dec_->shown->height : 0; }
 
+bool Movie::decodeFrame() {
+  if (!dec_) return false;
+  dec_->catchUp();
+  return true;
+}
+
 bool Movie::convertFrame(std::uint8_t* dst, int stride) {
-  if (!dec_ || !dst || width() <= 0 || height() <= 0 || stride < width() * 4) return false;
+  if (!dec_ || !dst) return false;
+  // The size the caller read, which `dst` was made for.
+  const int w = width(), h = height();
+  dec_->catchUp();
+  if (width() != w || height() != h) return false;
+  if (w <= 0 || h <= 0 || stride < w * 4) return false;
   return dec_->convert(dst, stride);
 }
+
+std::uint64_t Movie::decodedPictures() const { return dec_ ? dec_->pictures : 0; }
+
+std::size_t Movie::waitingPackets() const { return dec_ ? dec_->videoQueue.size() : 0; }
 
 const std::vector<std::uint8_t>& Movie::framePixels() {
   if (!dec_) {
@@ -444,6 +570,7 @@ const std::vector<std::uint8_t>& Movie::framePixels() {
     return pixels_;
   }
   if (pixelsSerial_ == serial_ && !pixels_.empty()) return pixels_;
+  dec_->catchUp();
   const int w = width(), h = height();
   pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   if (!convertFrame(pixels_.data(), w * 4)) pixels_.clear();

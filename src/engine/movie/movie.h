@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,12 @@ class SoundBackend;
 // A movie file from the application directory (WebM: VP8 video, Vorbis sound; see
 // docs/movie-format.md), decoded with FFmpeg on the calling thread.
 //
+// Pictures: VP8 is decoded on demand. Passing a frame only reads its packet; the packets wait
+// until the frame's pixels are asked for (decodeFrame, convertFrame, framePixels: what drawing
+// does), and a keyframe lets those before it go undecoded. So frames never drawn (headless) cost
+// no decoding, and a frame drawn looks exactly as if every frame had been decoded. At most
+// kMaxWaitingFrames frames wait. Other codecs decode every frame as it is shown.
+//
 // Time: the movie shows exactly one new frame per application frame, whatever the file's own
 // rate, so its speed follows the application's frame rate. The owner either adds it to a juggler
 // (the screen's own, so it dies with the screen; advanceTime ignores the passed time) or calls
@@ -30,6 +37,8 @@ class SoundBackend;
 class Movie : public Animatable {
  public:
   static constexpr const char* kExtension = ".webm";
+  // Frames passed whose packets may wait undecoded; past that the oldest is decoded each frame.
+  static constexpr int kMaxWaitingFrames = 128;
 
   // `appDir`: the directory that load() paths are relative to. `sound`: what plays the movies'
   // sound (null: silent, and the sound is not even decoded); it must outlive the movie.
@@ -86,16 +95,25 @@ class Movie : public Animatable {
   void advanceFrame();
   void advanceTime(Nanos) override { advanceFrame(); }
 
-  // Size of a frame in pixels; 0 when nothing is loaded.
+  // Size in pixels of the last picture decoded (after decodeFrame(): of the frame shown); 0 when
+  // nothing is loaded.
   int width() const;
   int height() const;
+  // Decodes the picture of the frame shown, if it is not yet. False when nothing is loaded.
+  bool decodeFrame();
   // Converts the frame shown straight into `dst` as premultiplied RGBA: height() rows of
-  // width() * 4 bytes, `stride` bytes apart (at least width() * 4). Every byte of those rows is
-  // written, so `dst` needs no clearing. False when nothing is loaded or the stride is short.
+  // width() * 4 bytes, `stride` bytes apart (at least width() * 4), decoding it first if needed.
+  // Every byte of those rows is written, so `dst` needs no clearing. False when nothing is
+  // loaded, the stride is short, or decoding it changed width() or height() (a file whose size
+  // changes, not decoded before: read them again and call again); then nothing is written.
   bool convertFrame(std::uint8_t* dst, int stride);
-  // A copy of the frame shown, as convertFrame writes it (width * height * 4), converted on first
-  // request after each new frame; empty when nothing is loaded.
+  // A copy of the frame shown, as convertFrame writes it (width * height * 4), decoded and
+  // converted on first request after each new frame; empty when nothing is loaded.
   const std::vector<std::uint8_t>& framePixels();
+  // Pictures the decoder has given since the load (what showing the frames has cost).
+  std::uint64_t decodedPictures() const;
+  // Video packets read and not yet decoded: the frames waiting and those read ahead for sound.
+  std::size_t waitingPackets() const;
   // Changes whenever another frame is shown (or the movie is loaded or unloaded).
   std::uint64_t frameSerial() const { return serial_; }
 

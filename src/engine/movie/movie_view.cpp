@@ -67,7 +67,9 @@ void MovieView::render(RenderContext& ctx) {
   }
   if (!frame_ || frameSerial_ != m->frameSerial()) {
     // One source, each new frame converted straight into its pixels; its version tells the
-    // backend to update the texture in place.
+    // backend to update the texture in place. Only drawing decodes the frame, so a movie never
+    // drawn costs no decoding.
+    m->decodeFrame();
     const int w = m->width(), h = m->height();
     const bool sameSize = frame_ && frame_->width == w && frame_->height == h;
     if (!sameSize) {
