@@ -56,4 +56,23 @@ inline Rect transformRect(const Matrix& m, const Rect& r) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// The smallest box holding every rectangle added; empty() until the first.
+struct RectUnion {
+  bool any = false;
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  void add(const Rect& r) {
+    if (!any) {
+      minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
+      any = true;
+    } else {
+      minX = std::min(minX, r.x);
+      minY = std::min(minY, r.y);
+      maxX = std::max(maxX, r.right());
+      maxY = std::max(maxY, r.bottom());
+    }
+  }
+  bool empty() const { return !any; }
+  Rect box() const { return any ? Rect{minX, minY, maxX - minX, maxY - minY} : Rect{}; }
+};
+
 }  // namespace eng

@@ -113,21 +113,9 @@ Rect Container::localBounds() const { return boundsIn(Matrix{}); }
 
 Rect Container::boundsIn(const Matrix& toSpace) const {
   if (children_.empty()) return transformRect(toSpace, {});
-  bool first = true;
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (const auto& c : children_) {
-    const Rect r = c->boundsIn(c->transformationMatrix().then(toSpace));
-    if (first) {
-      minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
-      first = false;
-    } else {
-      minX = std::min(minX, r.x);
-      minY = std::min(minY, r.y);
-      maxX = std::max(maxX, r.right());
-      maxY = std::max(maxY, r.bottom());
-    }
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  RectUnion u;
+  for (const auto& c : children_) u.add(c->boundsIn(c->transformationMatrix().then(toSpace)));
+  return u.box();
 }
 
 DisplayObject* Container::hitTest(Point local) {

@@ -10,25 +10,20 @@
 namespace eng {
 namespace {
 
-struct Shown {
-  bool any = false;
-  Rect box;
-};
 
 // Union of the shown children's bounds after `toSpace`, each through its full transform, in one
 // walk of the subtree; a hidden picture or an empty bone adds nothing (the plain container would
 // stretch the bounds to every empty bone's joint).
-Shown shownWalk(const Container& c, const Matrix& toSpace) {
-  Shown out;
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+RectUnion shownWalk(const Container& c, const Matrix& toSpace) {
+  RectUnion out;
   for (const auto& child : c.children()) {
     if (!child->visible()) continue;
     const Matrix m = child->transformationMatrix().then(toSpace);
     Rect r;
     if (const auto* bone = dynamic_cast<const BoneNode*>(child.get())) {
-      const Shown sub = shownWalk(*bone, m);
-      if (!sub.any) continue;
-      r = sub.box;
+      const RectUnion sub = shownWalk(*bone, m);
+      if (sub.empty()) continue;
+      r = sub.box();
       // Empty in the bone's own space means a single point there. An invertible `m` keeps a
       // point a point and a box a box, so only a flattening `m` needs the bone's own bounds.
       if (r.width <= 0 && r.height <= 0) {
@@ -41,23 +36,14 @@ Shown shownWalk(const Container& c, const Matrix& toSpace) {
       if (local.width <= 0 && local.height <= 0) continue;
       r = child->boundsIn(m);
     }
-    if (!out.any) {
-      minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
-      out.any = true;
-    } else {
-      minX = std::min(minX, r.x);
-      minY = std::min(minY, r.y);
-      maxX = std::max(maxX, r.right());
-      maxY = std::max(maxY, r.bottom());
-    }
+    out.add(r);
   }
-  if (out.any) out.box = {minX, minY, maxX - minX, maxY - minY};
   return out;
 }
 
 Rect shownBoundsIn(const Container& c, const Matrix& toSpace) {
-  const Shown s = shownWalk(c, toSpace);
-  return s.any ? s.box : transformRect(toSpace, {});
+  const RectUnion s = shownWalk(c, toSpace);
+  return s.empty() ? transformRect(toSpace, {}) : s.box();
 }
 
 // The value of one track at time t (seconds); the track is not empty.
