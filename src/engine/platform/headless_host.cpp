@@ -42,6 +42,7 @@ void HeadlessHost::resize(int w, int h) {
   nativeH_ = h;
   setViewport(0, 0, w, h);
   app_.onResize(w, h);
+  painter_.invalidate();  // as a window's resize: everything drawn again
 }
 
 void HeadlessHost::setViewport(int x, int y, int w, int h) {
@@ -92,30 +93,52 @@ bool HeadlessHost::ensureGpu() {
   return true;
 }
 
+FrameLayout HeadlessHost::layout() const {
+  return FrameLayout::of(app_.stage().stageWidth(), app_.stage().stageHeight(), viewport_, nativeW_, nativeH_);
+}
+
 bool HeadlessHost::paint() {
   if (!ensureGpu()) return false;
   // A framebuffer of our own: a hidden window's pixels are not guaranteed to be kept.
-  const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_);
+  const FrameLayout l = layout();
+  const auto r = painter_.paint(app_, *backend_, l.targetWidth, l.targetHeight, l.targetViewport);
   if (r == FramePainter::Result::NoTarget) {
-    logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
+    logLine("no framebuffer of " + std::to_string(l.targetWidth) + "x" + std::to_string(l.targetHeight) +
+            " for a screenshot");
     return false;
   }
   return true;
 }
 
+Snapshot HeadlessHost::readShown(int slot, const FrameLayout& l) {
+  if (l.direct) return readPixels(nativeW_, nativeH_);
+  // The frame stretched over the native size as a window shows it, read from scratch slot 1.
+  bool fresh = false;
+  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) return {};
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
+  backend_->stretchTarget(slot, to);
+  return readPixels(nativeW_, nativeH_);
+}
+
 Snapshot HeadlessHost::capture() {
   if (!paint()) return {};
-  Snapshot s = readPixels(nativeW_, nativeH_);
+  Snapshot s = readShown(0, layout());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;
 }
 
 Snapshot HeadlessHost::captureFullRedraw() {
   if (!ensureGpu()) return {};
+  const FrameLayout l = layout();
+  // Drawn into a scratch frame laid out as the kept one, then shown the same way.
+  const int slot = l.direct ? 1 : 2;
   bool fresh = false;
-  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) return {};
-  painter_.paintAll(app_, *backend_, viewport_);
-  Snapshot s = readPixels(nativeW_, nativeH_);
+  if (!backend_->bindTarget(slot, l.targetWidth, l.targetHeight, fresh)) return {};
+  painter_.paintAll(app_, *backend_, l.targetViewport);
+  Snapshot s = readShown(slot, l);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;
 }

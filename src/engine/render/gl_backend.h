@@ -55,13 +55,17 @@ class GlBackend : public RenderBackend {
   void drawCustom(CustomPainter& painter, const Mat4& mvp, float alpha, BlendMode blend) override;
 
   // An offscreen colour target of w x h, kept across frames and bound on return: slot 0 holds
-  // the composed frame, slot 1 is scratch. `fresh` is set when its pixels are undefined (just
+  // the composed frame, slots 1 and 2 are scratch. `fresh` is set when its pixels are undefined (just
   // made, resized, or after a lost context). False, logged once per size, when it cannot be had.
-  static constexpr int kTargetSlots = 2;
+  static constexpr int kTargetSlots = 3;
   bool bindTarget(int slot, int w, int h, bool& fresh);
   // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h), or only
   // inside `scissor` (x, y from the bottom-left, width, height).
   void drawTarget(int slot, int w, int h, const int* scissor = nullptr);
+  // Draws target `slot` stretched over `viewport` (x, y from the bottom-left, width, height) of
+  // the bound framebuffer, only inside `scissor` when given: filtered linearly, or copied texel
+  // for texel when the sizes match.
+  void stretchTarget(int slot, const int* viewport, const int* scissor = nullptr);
 
   // The context is gone: forget every GL handle without calling GL. Next use re-uploads
   // textures and buffers and recompiles programs.
