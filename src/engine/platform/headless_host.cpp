@@ -107,25 +107,35 @@ bool HeadlessHost::paint() {
             " for a screenshot");
     return false;
   }
+  if (l.direct) return true;
+  // As a window does: the changed parts of the frame stretched onto the shown pixels, kept in
+  // target 1 at the native size.
+  bool fresh = false;
+  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) {
+    logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
+    return false;
+  }
+  if (fresh || !(l == shown_) || painter_.lastWasFull()) {
+    stretchWhole(0, l);
+  } else if (r == FramePainter::Result::Drawn) {
+    const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
+    for (const PixelRect& p : painter_.lastRects()) backend_->stretchTarget(0, to, l.shown(p).data());
+  }
+  shown_ = l;
   return true;
 }
 
-Snapshot HeadlessHost::readShown(int slot, const FrameLayout& l) {
-  if (l.direct) return readPixels(nativeW_, nativeH_);
-  // The frame stretched over the native size as a window shows it, read from scratch slot 1.
-  bool fresh = false;
-  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) return {};
+void HeadlessHost::stretchWhole(int slot, const FrameLayout& l) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
   backend_->stretchTarget(slot, to);
-  return readPixels(nativeW_, nativeH_);
 }
 
 Snapshot HeadlessHost::capture() {
   if (!paint()) return {};
-  Snapshot s = readShown(0, layout());
+  Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;
 }
@@ -133,12 +143,15 @@ Snapshot HeadlessHost::capture() {
 Snapshot HeadlessHost::captureFullRedraw() {
   if (!ensureGpu()) return {};
   const FrameLayout l = layout();
-  // Drawn into a scratch frame laid out as the kept one, then shown the same way.
-  const int slot = l.direct ? 1 : 2;
+  // Drawn into scratch targets laid out as the kept ones, then shown the same way.
   bool fresh = false;
-  if (!backend_->bindTarget(slot, l.targetWidth, l.targetHeight, fresh)) return {};
+  if (!backend_->bindTarget(l.direct ? 2 : 3, l.targetWidth, l.targetHeight, fresh)) return {};
   painter_.paintAll(app_, *backend_, l.targetViewport);
-  Snapshot s = readShown(slot, l);
+  if (!l.direct) {
+    if (!backend_->bindTarget(2, nativeW_, nativeH_, fresh)) return {};
+    stretchWhole(3, l);
+  }
+  Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;
 }

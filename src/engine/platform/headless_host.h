@@ -64,8 +64,8 @@ class HeadlessHost : public Host {
  private:
   bool ensureGpu();
   FrameLayout layout() const;
-  // The frame in target `slot` as laid out by `l`, read back at the native size.
-  Snapshot readShown(int slot, const FrameLayout& l);
+  // Clears the bound target and stretches target `slot` over it as laid out by `l`.
+  void stretchWhole(int slot, const FrameLayout& l);
 
   Application& app_;
   int nativeW_, nativeH_;
@@ -76,6 +76,7 @@ class HeadlessHost : public Host {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlBackend> backend_;
   FramePainter painter_;
+  FrameLayout shown_;  // the layout target 1 was last brought up to date with
   bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
 };
 

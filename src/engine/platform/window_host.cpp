@@ -33,6 +33,7 @@ WindowHost::WindowHost(Application& app, Options options) : app_(app) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   backend_ = std::make_unique<GlBackend>();
+  backend_->setWindowOrderTargets(true);
   app_.setHost(this);
   window_->drawableSize(nativeW_, nativeH_);
   setViewport(0, 0, nativeW_, nativeH_);

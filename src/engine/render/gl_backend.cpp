@@ -372,9 +372,7 @@ bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
   t = Target{};
   t.width = w;
   t.height = h;
-  // In the window's byte order where the driver takes it as a target: a software rasteriser then
-  // blends into the frame and stretches it onto the window on its fast paths. Else plain RGBA.
-  const bool bgra = epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+  const bool bgra = windowOrder_ && epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
   for (const GLenum format : {GLenum{GL_BGRA_EXT}, GLenum{GL_RGBA}}) {
     if (format == GL_BGRA_EXT && !bgra) continue;
     glGenTextures(1, &t.colour);
