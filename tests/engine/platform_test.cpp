@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -58,6 +59,44 @@ void noteTouches(eng::Stage& stage, std::vector<TouchNote>& out) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+// Where the composed frame is drawn and which window pixels its changed parts reach.
+struct LayoutCase {
+  const char* name;
+  eng::Viewport viewport;
+  int windowW, windowH;
+  bool direct;
+  int targetW, targetH;
+  eng::PixelRect changed;            // target pixels, top-down
+  std::array<int, 4> shown;          // window pixels, bottom-up
+};
+
+class FrameLayoutCases : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FrameLayoutCases, KeepsTheFrameAtTheStageSizeAndFindsTheShownPixels) {
+  const LayoutCase& c = GetParam();
+  const eng::FrameLayout l = eng::FrameLayout::of(800, 480, c.viewport, c.windowW, c.windowH);
+  EXPECT_EQ(l.direct, c.direct);
+  EXPECT_EQ(l.targetWidth, c.targetW);
+  EXPECT_EQ(l.targetHeight, c.targetH);
+  EXPECT_EQ(l.shown(c.changed), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameLayoutCases,
+    ::testing::Values(
+        // At the stage's size or below, drawn pixel for pixel: the changed pixels themselves.
+        LayoutCase{"stage_size", {0, 0, 800, 480}, 800, 480, true, 800, 480, {10, 20, 30, 40}, {10, 420, 30, 40}},
+        LayoutCase{"smaller", {0, 0, 400, 120}, 400, 120, true, 400, 120, {0, 0, 400, 120}, {0, 0, 400, 120}},
+        // Larger: an 800 x 480 frame; one frame pixel more on each side for the filter, times 1.5.
+        LayoutCase{"larger", {0, 0, 1200, 720}, 1200, 720, false, 800, 480, {100, 100, 10, 10}, {148, 553, 19, 19}},
+        LayoutCase{"larger_whole", {0, 0, 1200, 720}, 1200, 720, false, 800, 480, {0, 0, 800, 480}, {0, 0, 1200, 720}},
+        LayoutCase{"larger_corner_clipped", {0, 0, 1200, 720}, 1200, 720, false, 800, 480, {0, 0, 4, 4}, {0, 712, 8, 8}},
+        // Wider only: the height stays pixel for pixel.
+        LayoutCase{"wider", {0, 0, 1600, 400}, 1600, 400, false, 800, 400, {10, 10, 10, 10}, {18, 379, 24, 12}},
+        // A viewport inside the window: the frame is shown over it alone.
+        LayoutCase{"letterboxed", {100, 40, 1200, 720}, 1400, 800, false, 800, 480, {0, 0, 800, 480}, {100, 40, 1200, 720}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessHost, StartUpTakesTheSeatAndAnnouncesSizeAndContext) {
   NotedApp app;

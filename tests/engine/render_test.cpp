@@ -645,8 +645,14 @@ TEST_F(GpuRender, GpuCopyOfADeadTextureIsFreed) {
 }
 
 
-// A stage changed step by step, drawn by parts after each step, must equal a full redraw.
-TEST_F(GpuRender, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
+// A stage changed step by step, drawn by parts after each step, must equal a full redraw: at the
+// stage's own size, and in a window half as large again, where the frame is kept at the stage's
+// size and only its changed parts are stretched onto the shown pixels.
+class GpuRenderBySize : public GpuRender, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(GpuRenderBySize, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
+  const auto [nw, nh] = GetParam();
+  host_.resize(nw, nh);
   buildColourStage(app_.stage());
   auto stripes = std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255};
   auto* band = app_.stage().add(std::make_unique<Band>(
@@ -656,6 +662,7 @@ TEST_F(GpuRender, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
   auto* frame = app_.stage().add(image(film, 600, 50));
   auto* over = app_.stage().add(image(solid(60, 60, 0, 0, 255, 200), 30, 30));
   host_.capture();
+  EXPECT_EQ(host_.painter().lastArea(), 800 * 480) << "the frame is drawn at the stage's size, not the window's";
 
   struct Step {
     const char* what;
@@ -683,9 +690,10 @@ TEST_F(GpuRender, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
     const eng::Snapshot parts = host_.capture();
     const eng::Snapshot whole = host_.captureFullRedraw();
     ASSERT_FALSE(parts.empty());
+    ASSERT_EQ(parts.width, nw);
     EXPECT_TRUE(parts.rgba == whole.rgba);
     if (std::string(s.what) == "a new frame in place") {
-      expectColour(parts, {610, 60}, 0, 255, 0, "the rewritten picture");
+      expectColour(parts, {610.0f * nw / 800, 60.0f * nh / 480}, 0, 255, 0, "the rewritten picture");
       EXPECT_LT(host_.painter().lastArea(), 800 * 480 / 10) << "only the picture's place";
     }
     if (std::string(s.what) == "nothing at all") {
@@ -693,6 +701,11 @@ TEST_F(GpuRender, EveryKindOfChangeDrawnByPartsEqualsAFullRedraw) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GpuRenderBySize, ::testing::Values(std::pair{800, 480}, std::pair{1200, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST_F(GpuRender, OpaquePicturesAtFullAlphaDrawTheSameWithoutBlending) {
   // Opaque red under opaque green at full alpha, at half alpha, and with additive blending.

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,44 @@
 #include "engine/state/application.h"
 
 namespace eng {
+
+FrameLayout FrameLayout::of(float stageWidth, float stageHeight, const Viewport& viewport, int windowWidth,
+                            int windowHeight) {
+  FrameLayout l;
+  l.windowWidth = windowWidth;
+  l.windowHeight = windowHeight;
+  const int sw = stageWidth > 0 ? static_cast<int>(std::ceil(stageWidth)) : viewport.width;
+  const int sh = stageHeight > 0 ? static_cast<int>(std::ceil(stageHeight)) : viewport.height;
+  const int fw = std::min(sw, viewport.width), fh = std::min(sh, viewport.height);
+  l.direct = fw == viewport.width && fh == viewport.height;
+  if (l.direct) {
+    l.targetWidth = windowWidth;
+    l.targetHeight = windowHeight;
+    l.targetViewport = viewport;
+    l.shownViewport = {0, 0, windowWidth, windowHeight};
+  } else {
+    l.targetWidth = fw;
+    l.targetHeight = fh;
+    l.targetViewport = {0, 0, fw, fh};
+    l.shownViewport = viewport;
+  }
+  return l;
+}
+
+std::array<int, 4> FrameLayout::shown(const PixelRect& r) const {
+  const Viewport& v = shownViewport;
+  if (direct) return {r.x, windowHeight - r.bottom(), r.width, r.height};
+  // A window pixel mixes the two target pixels nearest its centre: one target pixel more on
+  // each side reaches every window pixel that any pixel of `r` touches.
+  const double sx = static_cast<double>(v.width) / targetWidth, sy = static_cast<double>(v.height) / targetHeight;
+  const int x0 = std::max(0, static_cast<int>(std::floor((r.x - 1) * sx)));
+  const int x1 = std::min(v.width, static_cast<int>(std::ceil((r.right() + 1) * sx)));
+  // Rows counted from the target's top, then turned into GL's bottom-up window rows.
+  const int y0 = std::max(0, static_cast<int>(std::floor((r.y - 1) * sy)));
+  const int y1 = std::min(v.height, static_cast<int>(std::ceil((r.bottom() + 1) * sy)));
+  if (x1 <= x0 || y1 <= y0) return {v.x, v.y, 0, 0};
+  return {v.x + x0, v.y + (v.height - y1), x1 - x0, y1 - y0};
+}
 
 FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w, int h, const Viewport& vp,
                                          bool intoBound) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,26 @@ class GlBackend;
 struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Viewport&) const = default;
+};
+
+// Where the composed frame is drawn and how it reaches the window. The art is made at the stage's
+// own size, so a window larger than the stage gets a frame of the stage's size, stretched over
+// the viewport when put on screen (fill costs the frame's pixels, not the window's); a viewport
+// of at most the stage's pixels is drawn into pixel for pixel (`direct`).
+struct FrameLayout {
+  int targetWidth = 0, targetHeight = 0;  // the composed frame's pixels
+  Viewport targetViewport;                // where the stage lies in it
+  Viewport shownViewport;                 // where the whole target lies in the window
+  int windowWidth = 0, windowHeight = 0;
+  bool direct = true;                     // target and window pixels are the same
+
+  static FrameLayout of(float stageWidth, float stageHeight, const Viewport& viewport, int windowWidth,
+                        int windowHeight);
+  // The window pixels (x, y from the bottom-left, width, height) that show the target's pixels
+  // `r` (top-down): grown by the reach of the stretch's linear filter and clipped to where the
+  // target is shown.
+  std::array<int, 4> shown(const PixelRect& r) const;
+  bool operator==(const FrameLayout&) const = default;
 };
 
 // Draws the application's frames into an offscreen target that keeps the composed frame. Each

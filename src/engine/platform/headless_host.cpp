@@ -44,6 +44,7 @@ void HeadlessHost::resize(int w, int h) {
   nativeH_ = h;
   setViewport(0, 0, w, h);
   app_.onResize(w, h);
+  painter_.invalidate();  // as a window's resize: everything drawn again
 }
 
 void HeadlessHost::setViewport(int x, int y, int w, int h) {
@@ -94,15 +95,44 @@ bool HeadlessHost::ensureGpu() {
   return true;
 }
 
+FrameLayout HeadlessHost::layout() const {
+  return FrameLayout::of(app_.stage().stageWidth(), app_.stage().stageHeight(), viewport_, nativeW_, nativeH_);
+}
+
 bool HeadlessHost::paint() {
   if (!ensureGpu()) return false;
   // A framebuffer of our own: a hidden window's pixels are not guaranteed to be kept.
-  const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_);
+  const FrameLayout l = layout();
+  const auto r = painter_.paint(app_, *backend_, l.targetWidth, l.targetHeight, l.targetViewport);
   if (r == FramePainter::Result::NoTarget) {
+    logLine("no framebuffer of " + std::to_string(l.targetWidth) + "x" + std::to_string(l.targetHeight) +
+            " for a screenshot");
+    return false;
+  }
+  if (l.direct) return true;
+  // As a window does: the changed parts of the frame stretched onto the shown pixels, kept in
+  // target 1 at the native size.
+  bool fresh = false;
+  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) {
     logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
     return false;
   }
+  if (fresh || !(l == shown_) || painter_.lastWasFull()) {
+    stretchWhole(0, l);
+  } else if (r == FramePainter::Result::Drawn) {
+    const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
+    for (const PixelRect& p : painter_.lastRects()) backend_->stretchTarget(0, to, l.shown(p).data());
+  }
+  shown_ = l;
   return true;
+}
+
+void HeadlessHost::stretchWhole(int slot, const FrameLayout& l) {
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
+  backend_->stretchTarget(slot, to);
 }
 
 Snapshot HeadlessHost::capture() {
@@ -114,9 +144,15 @@ Snapshot HeadlessHost::capture() {
 
 Snapshot HeadlessHost::captureFullRedraw() {
   if (!ensureGpu()) return {};
+  const FrameLayout l = layout();
+  // Drawn into scratch targets laid out as the kept ones, then shown the same way.
   bool fresh = false;
-  if (!backend_->bindTarget(1, nativeW_, nativeH_, fresh)) return {};
-  painter_.paintAll(app_, *backend_, viewport_);
+  if (!backend_->bindTarget(l.direct ? 2 : 3, l.targetWidth, l.targetHeight, fresh)) return {};
+  painter_.paintAll(app_, *backend_, l.targetViewport);
+  if (!l.direct) {
+    if (!backend_->bindTarget(2, nativeW_, nativeH_, fresh)) return {};
+    stretchWhole(3, l);
+  }
   Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return s;

@@ -32,7 +32,8 @@ class HeadlessHost : public Host {
   void resize(int nativeWidth, int nativeHeight);
 
   // Brings the kept frame up to date, drawing only what changed since the last time (everything
-  // the first time, after a resize or a new context), and reads it back at the native size.
+  // the first time, after a resize or a new context), and reads it back at the native size: as
+  // a window shows it, stretched when the native size is larger than the stage (FrameLayout).
   // Empty, with one logged line, when no GPU context can be had.
   Snapshot capture();
   // capture() without reading back. False when there is no GPU context or target.
@@ -62,6 +63,9 @@ class HeadlessHost : public Host {
 
  private:
   bool ensureGpu();
+  FrameLayout layout() const;
+  // Clears the bound target and stretches target `slot` over it as laid out by `l`.
+  void stretchWhole(int slot, const FrameLayout& l);
 
   Application& app_;
   int nativeW_, nativeH_;
@@ -72,6 +76,7 @@ class HeadlessHost : public Host {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlBackend> backend_;
   FramePainter painter_;
+  FrameLayout shown_;  // the layout target 1 was last brought up to date with
   bool keptDecodedPixels_ = true;  // the setting before this host, given back at its end
 };
 

@@ -39,6 +39,7 @@ WindowHost::WindowHost(Application& app, Options options) : app_(app) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   backend_ = std::make_unique<GlBackend>();
+  backend_->setWindowOrderTargets(true);
   app_.setHost(this);
   window_->drawableSize(nativeW_, nativeH_);
   setViewport(0, 0, nativeW_, nativeH_);
@@ -213,23 +214,45 @@ void WindowHost::renderFrame() {
     }
     return;
   }
+  const FrameLayout layout =
+      FrameLayout::of(app_.stage().stageWidth(), app_.stage().stageHeight(), viewport_, nativeW_, nativeH_);
+  if (!(layout == layout_)) {
+    // A new layout leaves nothing of the window's pixels worth keeping.
+    layout_ = layout;
+    painter_.invalidate();
+    history_.clear();
+  }
   if (frontCopy_) {
-    // The back buffer is never swapped, so it keeps the composed frame itself: draw the changes
-    // straight into it and put just those on screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const auto r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_, true);
+    // The back buffer is never swapped, so it keeps the shown frame itself: at the window's own
+    // pixels the changes are drawn straight into it, otherwise into the stage-sized frame and
+    // stretched into it; either way just those go on screen.
+    FramePainter::Result r;
+    if (layout_.direct) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      r = painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_, true);
+    } else {
+      r = painter_.paint(app_, *backend_, layout_.targetWidth, layout_.targetHeight, layout_.targetViewport);
+      if (r == FramePainter::Result::NoTarget) {
+        drawWhole();
+        return;
+      }
+      if (r == FramePainter::Result::Drawn) stretchChanged();
+    }
     if (r == FramePainter::Result::Drawn || exposed_) {
       if (r != FramePainter::Result::Drawn || painter_.lastWasFull()) {
         window_->copyToFront(0, 0, nativeW_, nativeH_);
       } else {
-        for (const PixelRect& p : painter_.lastRects()) window_->copyToFront(p.x, nativeH_ - p.bottom(), p.width, p.height);
+        for (const PixelRect& p : painter_.lastRects()) {
+          const auto w = layout_.shown(p);
+          window_->copyToFront(w[0], w[1], w[2], w[3]);
+        }
       }
       ++presents_;
       exposed_ = false;
     }
     return;
   }
-  switch (painter_.paint(app_, *backend_, nativeW_, nativeH_, viewport_)) {
+  switch (painter_.paint(app_, *backend_, layout_.targetWidth, layout_.targetHeight, layout_.targetViewport)) {
     case FramePainter::Result::Unchanged:
       if (exposed_) present(true);
       break;
@@ -237,39 +260,67 @@ void WindowHost::renderFrame() {
       present(false);
       break;
     case FramePainter::Result::NoTarget:
-      // No offscreen frame on this driver: draw everything straight into the window.
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      painter_.paintAll(app_, *backend_, viewport_);
-      window_->swap();
-      history_.clear();
-      ++presents_;
-      exposed_ = false;
+      drawWhole();
       break;
   }
+}
+
+void WindowHost::drawWhole() {
+  // No offscreen frame on this driver: draw everything straight into the window.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  painter_.paintAll(app_, *backend_, viewport_);
+  if (frontCopy_) {
+    window_->copyToFront(0, 0, nativeW_, nativeH_);
+  } else {
+    window_->swap();
+  }
+  history_.clear();
+  ++presents_;
+  exposed_ = false;
+}
+
+void WindowHost::putTarget(const int* scissor) {
+  const Viewport& v = layout_.shownViewport;
+  const int to[4] = {v.x, v.y, v.width, v.height};
+  if (!scissor && !layout_.direct && !(v == Viewport{0, 0, nativeW_, nativeH_})) {
+    // Around a viewport that leaves part of the window, the window shows black.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  backend_->stretchTarget(0, to, scissor);
+}
+
+void WindowHost::stretchChanged() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (painter_.lastWasFull()) {
+    putTarget(nullptr);
+  } else {
+    for (const PixelRect& r : painter_.lastRects()) putTarget(layout_.shown(r).data());
+  }
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
 }
 
 void WindowHost::present(bool whole) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   whole = whole || painter_.lastWasFull();
-  // This frame's changes, bottom-up as GL takes them.
+  // This frame's changes in the window, bottom-up as GL takes them.
   std::vector<std::array<int, 4>> changed;
   if (whole) {
     changed.push_back({0, 0, nativeW_, nativeH_});
   } else {
-    for (const PixelRect& r : painter_.lastRects()) changed.push_back({r.x, nativeH_ - r.bottom(), r.width, r.height});
+    for (const PixelRect& r : painter_.lastRects()) changed.push_back(layout_.shown(r));
   }
   // After a swap the back buffer is `age` frames old (0: unknown): bring up to date what changed
-  // since then, or copy the whole frame.
+  // since then, or put the whole frame.
   const int age = whole ? 0 : window_->bufferAge();
   if (age >= 1 && static_cast<std::size_t>(age) <= history_.size() + 1) {
-    for (const auto& r : changed) backend_->drawTarget(0, nativeW_, nativeH_, r.data());
+    for (const auto& r : changed) putTarget(r.data());
     for (int k = 0; k + 1 < age; ++k) {
-      for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) {
-        backend_->drawTarget(0, nativeW_, nativeH_, r.data());
-      }
+      for (const auto& r : history_[history_.size() - 1 - static_cast<std::size_t>(k)]) putTarget(r.data());
     }
   } else {
-    backend_->drawTarget(0, nativeW_, nativeH_);
+    putTarget(nullptr);
   }
   window_->swap();
   if (whole) history_.clear();

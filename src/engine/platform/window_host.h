@@ -22,8 +22,9 @@ class GlWindow;
 // gets the real time passed. Mouse and finger input reaches the application in stage
 // coordinates; resizes, focus changes and the window's close are passed on.
 //
-// Frames are drawn by parts into a kept offscreen frame (FramePainter), which is then put on the
-// window and swapped; a frame in which nothing changed is neither drawn nor swapped. Nothing is
+// Frames are drawn by parts into a kept offscreen frame (FramePainter) of the stage's size (at
+// most the window's), whose changed parts are then stretched onto the window and shown; a frame
+// in which nothing changed is neither drawn nor shown. Nothing is
 // drawn while the window is hidden or minimised, or the application is in the background or has
 // lost the focus; everything is drawn again when it comes back, on expose, resize and a new
 // context.
@@ -78,8 +79,14 @@ class WindowHost : public Host {
  private:
   void pumpEvents();
   void renderFrame();
-  // Puts the kept frame on the window: the parts the last paint changed, or all of it.
+  // Puts the kept frame on the window and swaps: the parts the last paint changed, or all of it.
   void present(bool whole);
+  // The kept frame over the back buffer, inside `scissor` (window pixels, bottom-up) or whole.
+  void putTarget(const int* scissor);
+  // What the last paint changed, stretched onto the never-swapped back buffer.
+  void stretchChanged();
+  // Everything drawn straight into the window and shown, for want of an offscreen frame.
+  void drawWhole();
   void recreateContext();
   void onResized();
   void queuePointer(InputKind kind, int id, float windowX, float windowY);
@@ -89,6 +96,7 @@ class WindowHost : public Host {
   std::unique_ptr<GlBackend> backend_;
   int nativeW_ = 0, nativeH_ = 0;
   Viewport viewport_;
+  FrameLayout layout_;
   FramePainter painter_;
   bool shown_ = true, foreground_ = true, active_ = true;
   bool exposed_ = false;  // the window's pixels need putting back

@@ -392,24 +392,29 @@ bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
   t = Target{};
   t.width = w;
   t.height = h;
-  glGenTextures(1, &t.colour);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, t.colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  // Copied pixel for pixel: no filtering, no wrap.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenFramebuffers(1, &t.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    logLine("no offscreen frame of " + std::to_string(w) + "x" + std::to_string(h));
+  const bool bgra = windowOrder_ && epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+  for (const GLenum format : {GLenum{GL_BGRA_EXT}, GLenum{GL_RGBA}}) {
+    if (format == GL_BGRA_EXT && !bgra) continue;
+    glGenTextures(1, &t.colour);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    // Copied pixel for pixel: no filtering, no wrap.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.colour);
     t.fbo = t.colour = 0;
+  }
+  if (!t.fbo) {
+    logLine("no offscreen frame of " + std::to_string(w) + "x" + std::to_string(h));
     t.failed = true;
     return false;
   }
@@ -418,14 +423,20 @@ bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
 }
 
 void GlBackend::drawTarget(int slot, int w, int h, const int* scissor) {
+  const int whole[4] = {0, 0, w, h};
+  stretchTarget(slot, whole, scissor);
+}
+
+void GlBackend::stretchTarget(int slot, const int* viewport, const int* scissor) {
   if (slot < 0 || slot >= kTargetSlots || !targets_[slot].colour) return;
+  const Target& t = targets_[slot];
   const Mat4 keep = projection_;
   // The target's texels straight onto clip space; its row 0 is GL's bottom row.
   projection_ = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const bool ok = useQuadProgram(true);
   projection_ = keep;
   if (!ok) return;
-  glViewport(0, 0, w, h);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   if (scissor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
@@ -434,7 +445,10 @@ void GlBackend::drawTarget(int slot, int w, int h, const int* scissor) {
   }
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, targets_[slot].colour);
+  glBindTexture(GL_TEXTURE_2D, t.colour);
+  const GLint filter = viewport[2] == t.width && viewport[3] == t.height ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   Quad q;
   q.v[0] = {-1, 1, 0, 1, 1};
   q.v[1] = {1, 1, 1, 1, 1};

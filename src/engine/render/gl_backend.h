@@ -55,13 +55,22 @@ class GlBackend : public RenderBackend {
   void drawCustom(CustomPainter& painter, const Mat4& mvp, float alpha, BlendMode blend) override;
 
   // An offscreen colour target of w x h, kept across frames and bound on return: slot 0 holds
-  // the composed frame, slot 1 is scratch. `fresh` is set when its pixels are undefined (just
+  // the composed frame, the others are the host's. `fresh` is set when its pixels are undefined (just
   // made, resized, or after a lost context). False, logged once per size, when it cannot be had.
-  static constexpr int kTargetSlots = 2;
+  static constexpr int kTargetSlots = 4;
   bool bindTarget(int slot, int w, int h, bool& fresh);
+  // Targets made from now on are kept in the window's byte order (BGRA) where the driver takes
+  // it: a software rasteriser then blends into them and stretches them onto the window on its
+  // fast paths. Off by default: those paths round some blends a unit apart, and headless
+  // screenshots stay byte for byte what they were.
+  void setWindowOrderTargets(bool on) { windowOrder_ = on; }
   // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h), or only
   // inside `scissor` (x, y from the bottom-left, width, height).
   void drawTarget(int slot, int w, int h, const int* scissor = nullptr);
+  // Draws target `slot` stretched over `viewport` (x, y from the bottom-left, width, height) of
+  // the bound framebuffer, only inside `scissor` when given: filtered linearly, or copied texel
+  // for texel when the sizes match.
+  void stretchTarget(int slot, const int* viewport, const int* scissor = nullptr);
 
   // The context is gone: forget every GL handle without calling GL. Next use re-uploads
   // textures and buffers and recompiles programs.
@@ -151,6 +160,7 @@ class GlBackend : public RenderBackend {
   std::size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   bool npotFull_ = false;              // wrap-around and mipmaps work on any size
   bool capsKnown_ = false;
+  bool windowOrder_ = false;
   bool programFailed_ = false;
   std::uint64_t generation_ = 0;
   std::uint64_t frame_ = 0;
