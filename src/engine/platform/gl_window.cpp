@@ -27,8 +27,8 @@ void pinVideoAndGl() {
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::create(const Options& o, std::string& error) {
-  // One raster thread for Mesa's llvmpipe unless set: one per core costs more CPU keeping in step than it saves.
-  setenv("LP_NUM_THREADS", "1", 0);
+  // Two raster threads for Mesa's llvmpipe unless set: one per core costs more CPU keeping in step than it saves.
+  setenv("LP_NUM_THREADS", "2", 0);
   const bool hint = o.offscreen && !std::getenv("SDL_VIDEODRIVER");
   if (hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   std::unique_ptr<GlWindow> w(new GlWindow());
