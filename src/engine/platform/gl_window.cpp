@@ -24,9 +24,10 @@ void pinVideoAndGl() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
-// One raster thread for Mesa's llvmpipe unless set: one per core costs more CPU keeping in step
-// than it saves. Set before main, while no other thread can be reading the environment.
-const bool leanSoftwareGl = setenv("LP_NUM_THREADS", "1", 0) == 0;
+// Two raster threads for Mesa's llvmpipe unless set: one per core costs more CPU keeping in step
+// than it saves, and one alone leaves a busy frame little room. Set before main, while no other
+// thread can be reading the environment.
+const bool leanSoftwareGl = setenv("LP_NUM_THREADS", "2", 0) == 0;
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::create(const Options& o, std::string& error) {
