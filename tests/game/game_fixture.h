@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Data/GameData.h"
 #include "Main.h"
@@ -133,6 +135,33 @@ class GameFixture : public ::testing::Test {
     ASSERT_NE(obj, nullptr);
     const eng::Rect b = obj->bounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  // Each object of world screen `screen` (of type S), tapped at stage 7 on a point of its own
+  // pixels once the shade has gone, asks for its target screen.
+  template <class S>
+  struct OwnPixelCase {
+    const char* field;
+    std::function<const eng::DisplayObject*(const S&)> object;
+    const char* target;
+  };
+  template <class S>
+  void expectEachOpensFromItsOwnPixels(const char* screen, const std::vector<OwnPixelCase<S>>& cases) {
+    for (const OwnPixelCase<S>& c : cases) {
+      SCOPED_TRACE(c.field);
+      GameData::clearData();
+      GameData::SaveProgress(7);
+      game_->changeState(screen);
+      frames(1);
+      auto* s = dynamic_cast<S*>(game_->state());
+      ASSERT_NE(s, nullptr);
+      seconds(1.1);
+      const eng::DisplayObject* obj = c.object(*s);
+      ASSERT_NE(obj, nullptr);
+      const eng::Point p = pointOn(obj, s->LoadShade);
+      tap(p.x, p.y);
+      seconds(1.6);
+      EXPECT_EQ(game_->lastRequest(), c.target);
+    }
   }
   // A point where a touch lands on `obj` itself, looking from its centre outwards, with the
   // screen's loading shade put aside while looking (the touch may still meet it).

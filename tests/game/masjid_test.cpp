@@ -263,31 +263,14 @@ class MasjidArtTest : public GameFixture {
 };
 
 TEST_F(MasjidArtTest, EachObjectOpensFromItsOwnPixels) {
-  struct Case {
-    const char* field;
-    const char* target;
-  };
-  for (const Case& c : {Case{"btnWudhuClip", Main::STATE_WUDHU}, Case{"btnShalatClip", Main::STATE_SHOLAT},
-                        Case{"btnBack", Main::STATE_MAINMAP}}) {
-    SCOPED_TRACE(c.field);
-    GameData::clearData();
-    GameData::SaveProgress(7);
-    game_->changeState(Main::STATE_MASJID);
-    frames(1);
-    auto* s = dynamic_cast<State_Masjid*>(game_->state());
-    ASSERT_NE(s, nullptr);
-    seconds(1.1);
-    const std::string field = c.field;
-    const eng::DisplayObject* obj = nullptr;
-    if (field == "btnWudhuClip") obj = s->btnWudhuClip;
-    if (field == "btnShalatClip") obj = s->btnShalatClip;
-    if (field == "btnBack") obj = s->btnBack;
-    ASSERT_NE(obj, nullptr);
-    const eng::Point p = pointOn(obj, s->LoadShade);
-    tap(p.x, p.y);
-    seconds(1.6);
-    EXPECT_EQ(game_->lastRequest(), c.target);
-  }
+  expectEachOpensFromItsOwnPixels<State_Masjid>(Main::STATE_MASJID, {
+      {"btnWudhuClip", [](const State_Masjid& s) -> const eng::DisplayObject* { return s.btnWudhuClip; },
+       Main::STATE_WUDHU},
+      {"btnShalatClip", [](const State_Masjid& s) -> const eng::DisplayObject* { return s.btnShalatClip; },
+       Main::STATE_SHOLAT},
+      {"btnBack", [](const State_Masjid& s) -> const eng::DisplayObject* { return s.btnBack; },
+       Main::STATE_MAINMAP},
+  });
 }
 
 }  // namespace

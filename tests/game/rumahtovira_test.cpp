@@ -201,32 +201,14 @@ class RumahToviraArtTest : public GameFixture {
 };
 
 TEST_F(RumahToviraArtTest, EachObjectOpensFromItsOwnPixels) {
-  struct Case {
-    const char* field;
-    const char* target;
-  };
-  for (const Case& c :
-       {Case{"tempatSampahClip", Main::STATE_DROPBOX}, Case{"papanTulisClip", Main::STATE_MATHRANDOMOPERATION},
-        Case{"btnBack", Main::STATE_MAINMAP}}) {
-    SCOPED_TRACE(c.field);
-    GameData::clearData();
-    GameData::SaveProgress(7);
-    game_->changeState(Main::STATE_RUMAHTOVIRA);
-    frames(1);
-    auto* s = dynamic_cast<State_RumahTovira*>(game_->state());
-    ASSERT_NE(s, nullptr);
-    seconds(1.1);
-    const std::string field = c.field;
-    const eng::DisplayObject* obj = nullptr;
-    if (field == "tempatSampahClip") obj = s->tempatSampahClip;
-    if (field == "papanTulisClip") obj = s->papanTulisClip;
-    if (field == "btnBack") obj = s->btnBack;
-    ASSERT_NE(obj, nullptr);
-    const eng::Point p = pointOn(obj, s->LoadShade);
-    tap(p.x, p.y);
-    seconds(1.6);
-    EXPECT_EQ(game_->lastRequest(), c.target);
-  }
+  expectEachOpensFromItsOwnPixels<State_RumahTovira>(Main::STATE_RUMAHTOVIRA, {
+      {"tempatSampahClip", [](const State_RumahTovira& s) -> const eng::DisplayObject* { return s.tempatSampahClip; },
+       Main::STATE_DROPBOX},
+      {"papanTulisClip", [](const State_RumahTovira& s) -> const eng::DisplayObject* { return s.papanTulisClip; },
+       Main::STATE_MATHRANDOMOPERATION},
+      {"btnBack", [](const State_RumahTovira& s) -> const eng::DisplayObject* { return s.btnBack; },
+       Main::STATE_MAINMAP},
+  });
 }
 
 }  // namespace

@@ -149,23 +149,14 @@ void RenderContext::drawCustom(CustomPainter& painter, std::uint64_t id, std::ui
   }
   DrawList& l = list_;
   DrawList::Custom c{&painter, mvp(), s.alpha, s.blend, {}, static_cast<std::uint32_t>(l.pieces.size()), 0};
-  bool first = true;
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  RectUnion u;
   for (std::size_t i = 0; i < pieceCount; ++i) {
     const Rect r = transformRect(s.matrix, localPieces[i]);
     l.pieces.push_back(r);
     ++c.pieceCount;
-    if (first) {
-      minX = r.x, minY = r.y, maxX = r.right(), maxY = r.bottom();
-      first = false;
-    } else {
-      minX = std::min(minX, r.x);
-      minY = std::min(minY, r.y);
-      maxX = std::max(maxX, r.right());
-      maxY = std::max(maxY, r.bottom());
-    }
+    u.add(r);
   }
-  c.bounds = {minX, minY, maxX - minX, maxY - minY};
+  c.bounds = u.box();
   const auto index = static_cast<std::uint32_t>(l.customs.size());
   l.customs.push_back(c);
   l.keys.push_back({id, version, DrawList::kCustom | static_cast<std::uint32_t>(s.blend), index});
