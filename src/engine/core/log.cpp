@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +26,23 @@ void logMissing(std::string_view kind, std::string_view key, std::string_view ta
   std::string line = "missing ";
   line.append(kind).append(" \"").append(key).append("\"").append(tail);
   logLine(line);
+}
+
+std::string printable(std::string_view s, std::size_t maxBytes, std::string_view alsoEscape) {
+  std::string out;
+  const std::size_t n = std::min(s.size(), maxBytes);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x7f || alsoEscape.find(static_cast<char>(c)) != std::string_view::npos) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (s.size() > maxBytes) out += "... (" + std::to_string(s.size()) + " bytes)";
+  return out;
 }
 
 LogSink setLogSink(LogSink s) {

@@ -309,23 +309,6 @@ std::optional<WholeNumber> wholeFromText(std::string_view text) {
   return {};
 }
 
-// One line for a log: control and non-ASCII bytes escaped, cut after `maxBytes`.
-std::string oneLine(std::string_view s, std::size_t maxBytes) {
-  std::string out;
-  const std::size_t n = std::min(s.size(), maxBytes);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > maxBytes) out += "... (" + std::to_string(s.size()) + " bytes)";
-  return out;
-}
 
 // ---- files ------------------------------------------------------------------------------------
 
@@ -453,7 +436,7 @@ std::unique_ptr<SharedObject> SharedObject::open(const std::string& directory, s
   so->name_ = std::string(name);
   if (!validName(name)) {
     so->opened_ = Opened::Refused;
-    logLine("refused store name " + inQuotes(oneLine(name, 120)) +
+    logLine("refused store name " + inQuotes(printable(name, 120)) +
             ": it must be a plain file name; the store will not be saved");
     return so;
   }
@@ -616,7 +599,7 @@ std::optional<std::vector<std::optional<WholeNumber>>> SharedObject::getWholeLis
 std::string SharedObject::describe(std::string_view key, std::size_t maxBytes) const {
   auto it = values_.find(key);
   if (it == values_.end()) return "(absent)";
-  return oneLine(it->second, maxBytes);
+  return printable(it->second, maxBytes);
 }
 
 void SharedObject::set(std::string_view key, StoreValue v) {

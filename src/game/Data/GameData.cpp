@@ -49,21 +49,7 @@ std::string label(const char* key) { return std::string("store \"toviraData\": \
 // A log line shows at most this much of a stored value.
 constexpr std::size_t kShown = 60;
 
-std::string shown(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > kShown) out += "... (" + std::to_string(s.size()) + " bytes)";
-  return "\"" + out + "\"";
-}
+std::string shown(const std::string& s) { return "\"" + eng::printable(s, kShown, "\"\\") + "\""; }
 
 enum class Read { Absent, Ok, Odd };
 
