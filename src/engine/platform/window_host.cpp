@@ -120,13 +120,11 @@ void WindowHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
           onResized();
           break;
+        // A window without the focus is still seen, and the game still moves: it keeps drawing.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          active_ = false;
           app_.onDeactivate();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          active_ = true;
-          painter_.invalidate();
           app_.onActivate();
           break;
         case SDL_WINDOWEVENT_HIDDEN:
@@ -204,16 +202,6 @@ void WindowHost::pumpEvents() {
 void WindowHost::renderFrame() {
   if (!shown_ || !foreground_) return;
   window_->makeCurrent();
-  if (!active_) {
-    // In the background but on screen: put the kept frame back if the window lost its pixels.
-    if (exposed_ && frontCopy_) {
-      window_->copyToFront(0, 0, nativeW_, nativeH_);
-      exposed_ = false;
-    } else if (exposed_) {
-      present(true);
-    }
-    return;
-  }
   const FrameLayout layout =
       FrameLayout::of(app_.stage().stageWidth(), app_.stage().stageHeight(), viewport_, nativeW_, nativeH_);
   if (!(layout == layout_)) {

@@ -71,7 +71,7 @@ class WindowHost : public Host {
   void handleEvent(const SDL_Event& e);
 
   // Whether frames are drawn now (shown, in the foreground, focused).
-  bool drawing() const { return shown_ && foreground_ && active_; }
+  bool drawing() const { return shown_ && foreground_; }
   // Frames put on the window so far, and the last one's drawing.
   std::uint64_t presents() const { return presents_; }
   const FramePainter& painter() const { return painter_; }
@@ -98,7 +98,7 @@ class WindowHost : public Host {
   Viewport viewport_;
   FrameLayout layout_;
   FramePainter painter_;
-  bool shown_ = true, foreground_ = true, active_ = true;
+  bool shown_ = true, foreground_ = true;
   bool exposed_ = false;  // the window's pixels need putting back
   std::uint64_t presents_ = 0;
   bool frontCopy_ = false;  // back-buffer rectangles go on screen without swaps
