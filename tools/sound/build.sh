@@ -7,10 +7,13 @@ export PYTHONDONTWRITEBYTECODE=1
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="${BORQ_MEDIA_WORK:-$root/build-media}/sound"
 mkdir -p "$work"
+# The meter and the level rules first: the figures below are only worth what they are.
+/usr/bin/python3 -m unittest discover -q -s "$root/tools/sound" -p "test_*.py"
 /usr/bin/python3 "$root/tools/sound/make_sounds.py" "$root" "$work" "$@"
-/usr/bin/python3 "$root/tools/sound/check_sounds.py" "$root" "$work"
+lengths=()
 if command -v gcc >/dev/null && pkg-config --exists SDL2_mixer; then
-  # What the game's mixer decodes: loops must come out at their exact length here too.
+  # What the game's mixer decodes: every sound, loops above all, must come out at its exact length here too.
   gcc "$root/tools/sound/sdl_lengths.c" -o "$work/sdl_lengths" $(pkg-config --cflags --libs SDL2_mixer sdl2)
-  (cd "$root/assets/app" && "$work/sdl_lengths" sounds/BGM/*.mp3 sounds/SFX/*.mp3)
+  lengths=("$work/sdl_lengths")
 fi
+/usr/bin/python3 "$root/tools/sound/check_sounds.py" "$root" "$work" "${lengths[@]}"

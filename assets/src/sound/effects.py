@@ -1,7 +1,7 @@
 """Recipes of the game's sound effects, one function each, built on tools/sound/synth.py.
 
 Each returns a mono or stereo float array at synth.SR. tools/sound/make_sounds.py
-normalises, encodes and files them under the names in EFFECTS.
+brings them to their loudness, encodes and files them under the names in EFFECTS.
 """
 import math
 
@@ -38,13 +38,20 @@ def salah():
 
 
 def click():
-    """Click: a short wooden tap with a little tonal pop."""
-    n = S.secs(0.09)
+    """Click: a short wooden tok, a tone struck a little sharp that settles, with a tick on top.
+
+    It holds its tone for a moment before it dies away: a bare 8 ms ping carries too little
+    energy to be heard over the menu music at any peak that does not clip.
+    """
+    n = S.secs(0.15)
     t = S.t_axis(n)
-    body = np.sin(2 * math.pi * 1400 * t) * np.exp(-t / 0.008)
-    body += 0.5 * np.sin(2 * math.pi * 2300 * t) * np.exp(-t / 0.004)
-    noise = S.bandpass(np.random.default_rng(3).standard_normal(n), 2000, 8000) * np.exp(-t / 0.003) * 0.4
-    return S.taper(body + noise, 0.02)
+    hold = 0.012
+    fr = 1000 * (1 + 0.15 * np.exp(-t / 0.01))
+    ph = 2 * math.pi * np.cumsum(fr) / S.SR
+    e = np.clip(t / 0.002, 0, 1) * np.where(t < hold, 1.0, np.exp(-(t - hold) / 0.025))
+    body = (np.sin(ph) + 0.15 * np.sin(2 * ph)) * e
+    tick = S.bandpass(np.random.default_rng(3).standard_normal(n), 2000, 8000) * np.exp(-t / 0.003) * 0.15
+    return S.taper(body + tick, 0.02)
 
 
 def bintang():
@@ -142,20 +149,42 @@ def river():
     return np.stack(chans, axis=1)
 
 
-# output path under assets/app -> (recipe, peak dBFS, channels, bitrate)
+# Loudness bands in LUFS, as tools/sound/loudness.py reads a file the way the game plays it.
+# The world music (-13.5) plays on under every mini-game and its report, the menu music (-15.3)
+# under the menu's clicks. The effects share one band from 2.5 LU under the world music to 3.5 LU
+# over it: a right or wrong sound (and its louder first moment) stands over the music, and
+# nothing blasts.
+EFFECT_BAND = (-16.0, -10.0)
+# The river is no cue: it murmurs for the whole visit to the map, under the map's music. In the
+# effects' band it would be as loud as the music all the time and cover it, so it has its own
+# band well under the music.
+AMBIENT_BAND = (-22.0, -17.0)
+# The music is left as it is; the bands above are placed against it, so it is checked to stay
+# where they assume.
+MUSIC_BAND = (-16.0, -12.0)
+# Only sound peaks at or under this (decoded, after the MP3 round trip) are taken: nothing clips.
+TRUE_PEAK_MAX = -1.0
+
+# The wrong sound must never be louder than the right one, and both play over the world music,
+# so both stand at least this far over it.
+RIGHT = "sounds/SFX/Benar.mp3"
+WRONG = "sounds/SFX/Salah.mp3"
+CUES_OVER = ("sounds/BGM/OST_CartoonJourney.mp3", 1.0)
+
+# output path under assets/app -> (recipe, loudness LUFS, band, channels, bitrate)
 EFFECTS = {
-    "sounds/SFX/Benar.mp3": (benar, -1.0, 2, "128k"),
-    "sounds/SFX/Salah.mp3": (salah, -2.0, 2, "128k"),
-    "sounds/SFX/Click.mp3": (click, -3.0, 1, "96k"),
-    "sounds/SFX/Bintang.mp3": (bintang, -1.5, 2, "128k"),
-    "sounds/SFX/juit.mp3": (juit, -2.0, 2, "128k"),
-    "sounds/SFX/HARP.mp3": (harp, -1.0, 2, "128k"),
-    "sounds/SFX/lolos level.mp3": (lolos, -1.0, 2, "128k"),
-    "sounds/SFX/river.mp3": (river, -8.0, 2, "128k"),
+    "sounds/SFX/Benar.mp3": (benar, -11.3, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/Salah.mp3": (salah, -11.6, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/Click.mp3": (click, -15.0, EFFECT_BAND, 1, "96k"),
+    "sounds/SFX/Bintang.mp3": (bintang, -11.5, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/juit.mp3": (juit, -12.5, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/HARP.mp3": (harp, -13.0, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/lolos level.mp3": (lolos, -12.0, EFFECT_BAND, 2, "128k"),
+    "sounds/SFX/river.mp3": (river, -19.0, AMBIENT_BAND, 2, "128k"),
 }
 
-# output path -> (score file in this folder, peak dBFS)
+# output path -> (score file in this folder, peak dBFS, band); music is scaled to its peak
 MUSIC = {
-    "sounds/BGM/OST_tovira_minusOne.mp3": ("menu.score", -2.0),
-    "sounds/BGM/OST_CartoonJourney.mp3": ("world.score", -2.0),
+    "sounds/BGM/OST_tovira_minusOne.mp3": ("menu.score", -2.0, MUSIC_BAND),
+    "sounds/BGM/OST_CartoonJourney.mp3": ("world.score", -2.0, MUSIC_BAND),
 }
