@@ -1,9 +1,11 @@
 """Pendaru (and friends) as parts: head, torso, arms, legs, drawn front-on in the house style, and
-a rig that puts the parts on bones. Sizes are for scale 1 (a child about 186 px tall)."""
+a rig that puts the parts on bones. Sizes are for scale 1 (a child about 186 px tall).
+The movies pose the same people from these parts (the head front-on and in profile, the outfits,
+the shirt's emblem), so a child looks the same in a picture and in a movie."""
 import math
 
 from rig import Frame
-from style import P, col, dark, light, rrect, ellipse, poly, smooth, fill, stroke, body, glint, clip_do
+from style import P, col, dark, light, rrect, ellipse, poly, smooth, fill, stroke, body, glint, clip_do, star_path
 
 OUTFITS = {
     # everyday clothes: orange T-shirt with a sun, blue shorts, red sneakers
@@ -12,6 +14,18 @@ OUTFITS = {
     # ready for prayer: white baju koko with teal trim, navy trousers, black peci, bare feet
     "koko": {"shirt": "cream", "trim": "teal", "sleeve": "long", "pants": "navy", "pants_len": "long",
              "shoe": None, "cap": "peci", "emblem": "koko"},
+    # for bed: light blue pyjamas with little stars
+    "piyama": {"shirt": "sky", "trim": "gold", "sleeve": "long", "pants": "sky", "pants_len": "long",
+               "shoe": None, "cap": None, "emblem": "stars"},
+    # Father: green batik shirt, brown trousers, peci
+    "ayah": {"shirt": "green", "trim": "gold", "sleeve": "long", "pants": "dkwood", "pants_len": "long",
+             "shoe": "dkwood", "cap": "peci", "emblem": "batik"},
+    # Mother: a long lilac dress and a purple hijab
+    "ibu": {"shirt": "lilac", "trim": "purple", "sleeve": "long", "pants": "lilac", "pants_len": "long",
+            "shoe": "dkwood", "cap": None, "emblem": "dress"},
+    # Tovira: pink top with stars, purple trousers, coral shoes, pink hijab
+    "tovira": {"shirt": "pink", "trim": "gold", "sleeve": "short", "pants": "purple", "pants_len": "short",
+               "shoe": "coral", "cap": None, "emblem": "stars"},
 }
 
 # geometry at scale 1, relative to the hip joint (y grows downwards)
@@ -31,16 +45,28 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
     cx = w / 2
     fy = h * 0.52  # face centre
     rx, ry = w * 0.40, h * 0.40
-    lw = 3 * sc
+
+    def neck():
+        rrect(ctx, cx - w * 0.1, fy + ry * 0.7, w * 0.2, h - (fy + ry * 0.7), 4 * sc)
+        fill(ctx, "skinsh")
+    head(ctx, cx, fy, rx, ry, 3 * sc, mood=mood, eyes=eyes, cap=cap, look=look, hair=hair, skin=skin, neck=neck)
+
+
+def head(ctx, cx, fy, rx, ry, lw, mood="smile", eyes="open", cap=None, look=0.0, hair="boy", skin="skin",
+         neck=None, turn=0.0, hijab="pink", moustache=False):
+    """A head front-on, the face centred on (cx, fy) with radii (rx, ry); `neck` draws what shows
+    under the chin. `look` moves the eyes only; `turn` (-1..1) turns the whole face and the
+    parting towards the screen's left or right, the ears the other way. Moods: smile, puff, spit,
+    yawn, o, talk, calm (and anything else: a small smile); eyes: open, closed, happy."""
+    tx = turn * rx * 0.38
     # ears
     for sx in (-1, 1):
-        ellipse(ctx, cx + sx * rx * 0.98, fy + ry * 0.05, rx * 0.16, ry * 0.2)
+        ellipse(ctx, cx + sx * rx * 0.98 - tx * 0.6, fy + ry * 0.05, rx * 0.16, ry * 0.2)
         fill(ctx, skin)
-        ellipse(ctx, cx + sx * rx * 0.98, fy + ry * 0.05, rx * 0.16, ry * 0.2)
+        ellipse(ctx, cx + sx * rx * 0.98 - tx * 0.6, fy + ry * 0.05, rx * 0.16, ry * 0.2)
         stroke(ctx, "out", lw)
-    # neck stub
-    rrect(ctx, cx - w * 0.1, fy + ry * 0.7, w * 0.2, h - (fy + ry * 0.7), 4 * sc)
-    fill(ctx, "skinsh")
+    if neck:
+        neck()
     # face
     body(ctx, lambda: ellipse(ctx, cx, fy, rx, ry), skin, lw=lw, sh=False, hi=False)
     # hair
@@ -49,8 +75,8 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
         def hairpath():
             ctx.move_to(cx - rx * 1.04, fy + ry * 0.05)
             ctx.curve_to(cx - rx * 1.15, fy - ry * 1.15, cx + rx * 1.15, fy - ry * 1.2, cx + rx * 1.04, fy + ry * 0.05)
-            ctx.curve_to(cx + rx * 0.95, fy - ry * 0.3, cx + rx * 0.6, fy - ry * 0.55, cx + rx * 0.25, fy - ry * 0.5)
-            ctx.curve_to(cx + rx * 0.05, fy - ry * 0.75, cx - rx * 0.35, fy - ry * 0.45, cx - rx * 0.45, fy - ry * 0.55)
+            ctx.curve_to(cx + rx * 0.95, fy - ry * 0.3, cx + rx * 0.6 + tx, fy - ry * 0.55, cx + rx * 0.25 + tx, fy - ry * 0.5)
+            ctx.curve_to(cx + rx * 0.05 + tx, fy - ry * 0.75, cx - rx * 0.35 + tx, fy - ry * 0.45, cx - rx * 0.45 + tx, fy - ry * 0.55)
             ctx.curve_to(cx - rx * 0.7, fy - ry * 0.35, cx - rx * 0.95, fy - ry * 0.25, cx - rx * 1.04, fy + ry * 0.05)
             ctx.close_path()
         hairpath()
@@ -74,12 +100,13 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
             ctx.curve_to(cx - rx * 0.6, fy + ry * 1.25, cx - rx * 1.1, fy + ry * 1.05, cx - rx * 0.98, fy + ry * 0.35)
             ctx.close_path()
         hij()
-        fill(ctx, "pink")
+        fill(ctx, hijab)
         hij()
         stroke(ctx, "out", lw)
-        body(ctx, lambda: ellipse(ctx, cx, fy + ry * 0.08, rx * 0.78, ry * 0.8), skin, lw=lw * 0.8, sh=False, hi=False)
+        body(ctx, lambda: ellipse(ctx, cx + tx * 0.5, fy + ry * 0.08, rx * 0.78, ry * 0.8), skin, lw=lw * 0.8,
+             sh=False, hi=False)
         ellipse(ctx, cx - rx * 0.5, fy - ry * 0.9, rx * 0.3, ry * 0.1)
-        fill(ctx, light(P["pink"], 0.4), 0.9)
+        fill(ctx, light(col(hijab), 0.4), 0.9)
     if cap == "peci":
         def capp():
             ctx.move_to(cx - rx * 0.9, fy - ry * 0.5)
@@ -96,6 +123,7 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
         ctx.curve_to(cx - rx * 0.3, fy - ry * 0.84, cx + rx * 0.3, fy - ry * 0.84, cx + rx * 0.86, fy - ry * 0.72)
         stroke(ctx, "gold", lw * 0.8)
     # face features
+    cx += tx
     ex = rx * 0.42
     ey = fy + ry * 0.02
     lx = look * rx * 0.12
@@ -105,6 +133,12 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
             fill(ctx, "hair")
             ellipse(ctx, cx + sx * ex + lx - rx * 0.04, ey - ry * 0.07, rx * 0.05, ry * 0.06)
             fill(ctx, "white")
+    elif eyes == "happy":  # beaming: arcs bowed upwards
+        for sx in (-1, 1):
+            ctx.move_to(cx + sx * ex - rx * 0.14, ey + ry * 0.05)
+            ctx.curve_to(cx + sx * ex - rx * 0.06, ey - ry * 0.12, cx + sx * ex + rx * 0.06, ey - ry * 0.12,
+                         cx + sx * ex + rx * 0.14, ey + ry * 0.05)
+            stroke(ctx, "hair", lw * 0.9)
     else:  # closed: happy arcs
         for sx in (-1, 1):
             ctx.move_to(cx + sx * ex - rx * 0.13, ey)
@@ -115,6 +149,10 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
         ctx.move_to(cx + sx * ex - rx * 0.12, ey - ry * 0.3)
         ctx.curve_to(cx + sx * ex - rx * 0.04, ey - ry * 0.36, cx + sx * ex + rx * 0.06, ey - ry * 0.36, cx + sx * ex + rx * 0.13, ey - ry * 0.3)
         stroke(ctx, "hair", lw * 0.7)
+    if moustache:
+        ctx.move_to(cx - rx * 0.3, fy + ry * 0.42)
+        ctx.curve_to(cx - rx * 0.1, fy + ry * 0.3, cx + rx * 0.1, fy + ry * 0.3, cx + rx * 0.3, fy + ry * 0.42)
+        stroke(ctx, "hair", lw * 1.5)
     # cheeks
     puff = mood == "puff"
     for sx in (-1, 1):
@@ -133,6 +171,15 @@ def draw_head(ctx, w, h, sc, mood="smile", eyes="open", cap=None, look=0.0, hair
         stroke(ctx, "out", lw * 0.7)
     elif mood == "puff":
         ellipse(ctx, cx, my, rx * 0.1, ry * 0.06)
+        fill(ctx, "berry")
+    elif mood in ("yawn", "o"):
+        big = 1.0 if mood == "yawn" else 0.55
+        ellipse(ctx, cx, my + ry * 0.05, rx * 0.14 * big + lw * 0.7, ry * 0.2 * big + lw * 0.7)
+        fill(ctx, "berry")
+        ellipse(ctx, cx, my + ry * 0.05, rx * 0.14 * big + lw * 0.7, ry * 0.2 * big + lw * 0.7)
+        stroke(ctx, "out", lw * 0.7)
+    elif mood == "talk":
+        ellipse(ctx, cx, my + ry * 0.02, rx * 0.12, ry * 0.09)
         fill(ctx, "berry")
     elif mood == "spit":
         ellipse(ctx, cx, my + ry * 0.02, rx * 0.12, ry * 0.12)
@@ -157,6 +204,14 @@ def draw_torso(ctx, w, h, sc, o):
         ctx.curve_to(w * 0.04, h * 0.75, w * 0.05, h * 0.4, w * 0.16, h * 0.08)
         ctx.close_path()
     body(ctx, tp, sh, lw=lw, bbox=(0, 0, w, h))
+    shirt_emblem(ctx, w, h, sc, o)
+
+
+def shirt_emblem(ctx, w, h, sc, o):
+    """What is printed or sewn on the shirt, in the torso's (w, h) frame: the sun, the baju koko's
+    placket and trim, batik dots, pyjama stars."""
+    lw = 3 * sc
+    sh = col(o["shirt"])
     if o["emblem"] == "sun":
         ellipse(ctx, w * 0.5, h * 0.5, w * 0.14, w * 0.14)
         fill(ctx, o["trim"])
@@ -182,6 +237,16 @@ def draw_torso(ctx, w, h, sc, o):
         ctx.move_to(w * 0.12, h * 0.9)
         ctx.line_to(w * 0.88, h * 0.9)
         stroke(ctx, o["trim"], lw * 0.9)
+    elif o["emblem"] == "batik":
+        rrect(ctx, w * 0.44, h * 0.02, w * 0.12, h * 0.55, 3 * sc)
+        fill(ctx, o["trim"])
+        for bx, by in ((0.24, 0.4), (0.76, 0.55), (0.28, 0.8), (0.74, 0.85)):
+            ellipse(ctx, w * bx, h * by, w * 0.09, w * 0.07)
+            stroke(ctx, o["trim"], lw * 0.7)
+    elif o["emblem"] == "stars":
+        for bx, by in ((0.28, 0.35), (0.68, 0.5), (0.39, 0.75), (0.76, 0.85)):
+            star_path(ctx, w * bx, h * by, w * 0.09, w * 0.04)
+            fill(ctx, o["trim"])
 
 
 def draw_hips(ctx, w, h, sc, o):
@@ -321,3 +386,78 @@ def person_height(sc=1.0):
     below = (G["hipjoint"][1] + G["knee"] + G["shin"][1]) * sc + 2 * sc
     above = (-G["neck"] + 4 + G["head"][1] - 6) * sc + 6 * sc
     return above + below, below
+
+
+def head_profile(ctx, r, lw=3.0, mood="calm", eyes="open", cap=None, skin="skin"):
+    """A boy's head in profile facing the screen's right, centred on (0, 0) with radius r: the
+    round back of the head under the hair, the ear in the middle, the eye, nose, mouth and chin
+    at the front, so the face reads at a glance even bowed to the floor."""
+    def skull():
+        ctx.move_to(r * 0.62, r * 0.78)
+        ctx.curve_to(r * 0.2, r * 1.05, -r * 0.75, r * 0.95, -r * 0.98, r * 0.2)
+        ctx.curve_to(-r * 1.12, -r * 0.6, -r * 0.45, -r * 1.04, r * 0.12, -r * 1.0)
+        ctx.curve_to(r * 0.7, -r * 0.96, r * 1.02, -r * 0.5, r * 1.0, -r * 0.1)
+        # nose, then the mouth and the chin
+        ctx.curve_to(r * 1.2, r * 0.04, r * 1.2, r * 0.2, r * 1.0, r * 0.24)
+        ctx.curve_to(r * 1.02, r * 0.42, r * 0.98, r * 0.56, r * 0.9, r * 0.62)
+        ctx.curve_to(r * 0.86, r * 0.74, r * 0.76, r * 0.76, r * 0.62, r * 0.78)
+        ctx.close_path()
+    body(ctx, skull, skin, lw=lw, hi=False, sh=False)
+
+    def hairpath():
+        ctx.move_to(r * 0.78, -r * 0.62)
+        ctx.curve_to(r * 0.5, -r * 1.22, -r * 1.3, -r * 1.12, -r * 1.04, r * 0.38)
+        ctx.curve_to(-r * 0.72, r * 0.3, -r * 0.42, -r * 0.08, -r * 0.12, -r * 0.36)
+        ctx.curve_to(r * 0.2, -r * 0.46, r * 0.52, -r * 0.44, r * 0.78, -r * 0.62)
+        ctx.close_path()
+    hairpath()
+    fill(ctx, "hair")
+    hairpath()
+    stroke(ctx, "out", lw)
+    if cap == "peci":
+        def capp():
+            ctx.move_to(-r * 0.88, -r * 0.42)
+            ctx.line_to(-r * 0.72, -r * 1.14)
+            ctx.curve_to(-r * 0.2, -r * 1.32, r * 0.35, -r * 1.27, r * 0.62, -r * 1.07)
+            ctx.line_to(r * 0.76, -r * 0.54)
+            ctx.curve_to(r * 0.2, -r * 0.64, -r * 0.4, -r * 0.57, -r * 0.88, -r * 0.42)
+            ctx.close_path()
+        capp()
+        fill(ctx, "hair")
+        capp()
+        stroke(ctx, "out", lw)
+        ctx.move_to(-r * 0.82, -r * 0.68)
+        ctx.curve_to(-r * 0.3, -r * 0.82, r * 0.3, -r * 0.84, r * 0.72, -r * 0.78)
+        stroke(ctx, "gold", lw * 0.8)
+    # ear
+    ellipse(ctx, -r * 0.14, r * 0.1, r * 0.17, r * 0.22)
+    fill(ctx, skin)
+    ellipse(ctx, -r * 0.14, r * 0.1, r * 0.17, r * 0.22)
+    stroke(ctx, "out", lw * 0.8)
+    ctx.move_to(-r * 0.12, r * 0.02)
+    ctx.curve_to(-r * 0.2, r * 0.08, -r * 0.2, r * 0.16, -r * 0.1, r * 0.2)
+    stroke(ctx, "skinsh", lw * 0.6)
+    # eye, brow, cheek, mouth
+    ex, ey = r * 0.6, -r * 0.04
+    if eyes == "open":
+        ellipse(ctx, ex, ey, r * 0.11, r * 0.17)
+        fill(ctx, "hair")
+        ellipse(ctx, ex - r * 0.02, ey - r * 0.07, r * 0.04, r * 0.05)
+        fill(ctx, "white")
+    else:
+        ctx.move_to(ex - r * 0.13, ey)
+        ctx.curve_to(ex - r * 0.05, ey + r * 0.12, ex + r * 0.05, ey + r * 0.12, ex + r * 0.13, ey)
+        stroke(ctx, "hair", lw * 0.9)
+    ctx.move_to(ex - r * 0.13, ey - r * 0.3)
+    ctx.curve_to(ex - r * 0.04, ey - r * 0.37, ex + r * 0.07, ey - r * 0.37, ex + r * 0.15, ey - r * 0.3)
+    stroke(ctx, "hair", lw * 0.75)
+    ellipse(ctx, r * 0.44, r * 0.38, r * 0.15, r * 0.1)
+    fill(ctx, "pink", 0.85)
+    if mood == "smile":
+        ctx.move_to(r * 0.7, r * 0.44)
+        ctx.curve_to(r * 0.76, r * 0.58, r * 0.88, r * 0.58, r * 0.94, r * 0.46)
+        stroke(ctx, "out", lw * 0.8)
+    else:
+        ctx.move_to(r * 0.74, r * 0.48)
+        ctx.curve_to(r * 0.8, r * 0.53, r * 0.88, r * 0.53, r * 0.94, r * 0.48)
+        stroke(ctx, "out", lw * 0.8)

@@ -50,6 +50,7 @@ P = {k: hexrgb(v) for k, v in {
 
 
 def mix(a, b, t):
+    a, b = col(a), col(b)
     return tuple(a[i] * (1 - t) + b[i] * t for i in range(3))
 
 
@@ -62,7 +63,10 @@ def dark(c, t=0.25):
 
 
 def col(c):
-    return P[c] if isinstance(c, str) else c
+    """A palette name, a '#rrggbb' string or an (r, g, b) tuple, as an (r, g, b) tuple."""
+    if isinstance(c, str):
+        return hexrgb(c) if c.startswith("#") else P[c]
+    return c
 
 
 class Pic:
@@ -243,10 +247,10 @@ def body(ctx, path_fn, fill_c, lw=3.0, hi=True, sh=True, hi_off=(-0.18, -0.22), 
         stroke(ctx, outline, lw)
 
 
-def glint(ctx, x, y, r, alpha=0.95):
-    """A small white sparkle used on fresh fruit and shiny things."""
+def glint(ctx, x, y, r, alpha=0.95, c="white"):
+    """A small four-pointed sparkle used on fresh fruit and shiny things (and the movies' stars)."""
     ctx.save()
-    ctx.set_source_rgba(1, 1, 1, alpha)
+    ctx.set_source_rgba(*col(c), alpha)
     ctx.move_to(x, y - r)
     ctx.curve_to(x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y)
     ctx.curve_to(x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r)
@@ -254,6 +258,34 @@ def glint(ctx, x, y, r, alpha=0.95):
     ctx.curve_to(x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r)
     ctx.fill()
     ctx.restore()
+
+
+def limb(ctx, pts, width, c, lw=3.0, alpha=1.0, outline="out"):
+    """A rounded limb along a polyline: the outline as a wider stroke underneath, then the fill."""
+    ctx.save()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    poly(ctx, pts, close=False)
+    stroke(ctx, outline, width + 2 * lw, alpha)
+    poly(ctx, pts, close=False)
+    stroke(ctx, c, width, alpha)
+    ctx.restore()
+
+
+def seg(p, q, t):
+    """The point a fraction t of the way from p to q."""
+    return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+
+
+def path_extents(ctx, path_fn):
+    """(x1, y1, x2, y2) of the path that `path_fn` lays down, leaving no path behind."""
+    ctx.save()
+    ctx.new_path()
+    path_fn()
+    e = ctx.fill_extents()
+    ctx.new_path()
+    ctx.restore()
+    return e
 
 
 def soft_glow(ctx, cx, cy, r, c="gold", alpha=0.8):
@@ -300,9 +332,10 @@ def text_width(ctx, s, size, bold=True):
 
 
 def text(ctx, s, x, y, size, fill_c="out", outline=None, ow=0.0, align="center", bold=True, valign="middle",
-         shadow=None, max_w=None):
+         shadow=None, max_w=None, alpha=1.0):
     """Draws one line. (x, y): anchor; align left/center/right; valign middle/baseline/top.
-    `outline` draws a rounded stroke of width `ow` behind the letters (sticker style)."""
+    `outline` draws a rounded stroke of width `ow` behind the letters (sticker style); `alpha`
+    fades letters and outline together (movies fade their texts in and out)."""
     set_font(ctx, size, bold)
     if max_w is not None:
         w = ctx.text_extents(s).x_advance
@@ -338,11 +371,11 @@ def text(ctx, s, x, y, size, fill_c="out", outline=None, ow=0.0, align="center",
         ctx.move_to(x0, y0)
         ctx.text_path(s)
         ctx.set_line_width(ow)
-        ctx.set_source_rgb(*col(outline))
+        ctx.set_source_rgba(*col(outline), alpha)
         ctx.stroke()
     ctx.move_to(x0, y0)
     ctx.text_path(s)
-    ctx.set_source_rgb(*col(fill_c))
+    ctx.set_source_rgba(*col(fill_c), alpha)
     ctx.fill()
     ctx.restore()
     return w

@@ -1,5 +1,9 @@
-"""Drawing for the movies: the house palette, Pendaru and his family as posable figures (front and
-side views), the places of the story, and the caption boxes. Pure cairo; 800 x 480 frames.
+"""Drawing for the movies: Pendaru and his family as posable figures (front and side views), the
+places of the story, and the caption boxes and titles. Pure cairo; 800 x 480 frames.
+
+The palette, the paint and lettering helpers and the people's parts (heads front-on and in
+profile, outfits, shirt emblems) are the pictures' own, from tools/art/style.py and
+tools/art/people.py, so a movie and a picture draw alike; this module only poses and places them.
 
 Conventions: y grows downwards; a figure is placed by the point between its feet (or, seated,
 the floor under it); `s` scales it (1.0 = a child about 186 px tall, as in the game's pictures).
@@ -10,48 +14,14 @@ import sys
 
 import cairo
 
-# The path primitives are the pictures' own (tools/art/style.py), so both draw alike.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
-from style import ellipse, poly, rrect  # noqa: E402
-
-
-def hexrgb(h):
-    h = h.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
-
-
-# The game's palette: warm, soft, brown outlines (never black).
-P = {k: hexrgb(v) for k, v in {
-    "out": "#5b3825", "cream": "#fff6e2", "paper": "#fbe9c6", "sand": "#f4d29c", "honey": "#f5b84b",
-    "gold": "#ffd23f", "orange": "#f28c38", "coral": "#e9664f", "red": "#d8453b", "berry": "#b8386a",
-    "pink": "#f6a5a0", "leaf": "#8cc65a", "green": "#4f9e4a", "dkgreen": "#2f7040", "teal": "#38a89d",
-    "sky": "#a6dcf0", "blue": "#4c9bd6", "navy": "#34558b", "purple": "#8d6cc4", "lilac": "#c9b3ea",
-    "wood": "#c98848", "dkwood": "#945a2c", "skin": "#e0a673", "skinsh": "#c4895a", "hair": "#3a261b",
-    "grey": "#b7bec6", "steel": "#7d8b99", "dksteel": "#4f5b68", "white": "#ffffff", "night": "#2e2240",
-}.items()}
+import people  # noqa: E402
+from style import (P, hexrgb, col, mix, light, dark, fill, stroke, star_path, heart_path, vgrad,  # noqa: E402,F401
+                   set_font, text, wrap, limb, seg, ellipse, poly, rrect, smooth, body, path_extents,
+                   soft_glow as glow, glint as twinkle)
 
 W, H = 800, 480
-FONT = "Quicksand"
 LW = 3.0
-
-
-def col(c):
-    if isinstance(c, str):
-        return hexrgb(c) if c.startswith("#") else P[c]
-    return c
-
-
-def mix(a, b, t):
-    a, b = col(a), col(b)
-    return tuple(a[i] * (1 - t) + b[i] * t for i in range(3))
-
-
-def light(c, t=0.35):
-    return mix(c, (1, 1, 1), t)
-
-
-def dark(c, t=0.25):
-    return mix(c, (0.23, 0.13, 0.09), t)
 
 
 def ease(x):
@@ -67,168 +37,34 @@ def clamp01(x):
     return min(1.0, max(0.0, x))
 
 
-# ---------------------------------------------------------------- paths and paint
-
-def fill(ctx, c, a=1.0):
-    ctx.set_source_rgba(*col(c), a)
-    ctx.fill()
-
-
-def stroke(ctx, c="out", lw=LW, a=1.0):
-    ctx.set_source_rgba(*col(c), a)
-    ctx.set_line_width(lw)
-    ctx.stroke()
+def shape(ctx, path_fn, c, lw=LW, shade=True):
+    """A flat shape with the pictures' soft shadow band along its bottom and the brown outline."""
+    x1, y1, x2, y2 = path_extents(ctx, path_fn)
+    body(ctx, path_fn, c, lw=lw, hi=False, sh=shade, bbox=(x1, y1, x2 - x1, y2 - y1))
 
 
-def shape(ctx, path_fn, c, lw=LW, a=1.0, shade=True):
-    """A flat shape with a soft shadow band along its bottom and the brown outline."""
-    path_fn()
-    fill(ctx, c, a)
-    if shade:
-        x1, y1, x2, y2 = _extents(ctx, path_fn)
-        ctx.save()
-        path_fn()
-        ctx.clip()
-        ellipse(ctx, (x1 + x2) / 2 + (x2 - x1) * 0.15, y2 + (y2 - y1) * 0.05, (x2 - x1) * 0.75, (y2 - y1) * 0.35)
-        fill(ctx, dark(c, 0.16), 0.8 * a)
-        ctx.restore()
-    if lw:
-        path_fn()
-        stroke(ctx, "out", lw, a)
+# ---------------------------------------------------------------- what no title may cover
+
+# The important art of the frame being drawn, as (x1, y1, x2, y2, what) in frame pixels; the
+# renderer empties it before each frame and lays titles out around it.
+KEEP = []
 
 
-def _extents(ctx, path_fn):
-    ctx.save()
-    ctx.new_path()
-    path_fn()
-    e = ctx.fill_extents()
-    ctx.new_path()
-    ctx.restore()
-    return e
+def keep(ctx, x, y, w, h, what):
+    """Marks a box of the current drawing (a face, the mosque's dome) as one no title may cover."""
+    pts = [ctx.user_to_device(px, py) for px, py in ((x, y), (x + w, y), (x, y + h), (x + w, y + h))]
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    KEEP.append((min(xs), min(ys), max(xs), max(ys), what))
 
 
-def star_path(ctx, cx, cy, ro, ri, n=5, rot=-math.pi / 2):
-    pts = []
-    for i in range(2 * n):
-        r = ro if i % 2 == 0 else ri
-        a = rot + i * math.pi / n
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    poly(ctx, pts)
-
-
-def heart_path(ctx, cx, cy, s):
-    ctx.move_to(cx, cy + s * 0.9)
-    ctx.curve_to(cx - s * 1.3, cy + s * 0.1, cx - s * 0.9, cy - s * 0.9, cx, cy - s * 0.35)
-    ctx.curve_to(cx + s * 0.9, cy - s * 0.9, cx + s * 1.3, cy + s * 0.1, cx, cy + s * 0.9)
-    ctx.close_path()
-
-
-def glow(ctx, cx, cy, r, c="gold", a=0.8):
-    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
-    cc = col(c)
-    g.add_color_stop_rgba(0, *cc, a)
-    g.add_color_stop_rgba(0.5, *cc, a * 0.4)
-    g.add_color_stop_rgba(1, *cc, 0)
-    ctx.set_source(g)
-    ctx.arc(cx, cy, r, 0, 2 * math.pi)
-    ctx.fill()
-
-
-def twinkle(ctx, x, y, r, a=1.0, c="white"):
-    """A four-pointed star."""
-    ctx.save()
-    ctx.set_source_rgba(*col(c), a)
-    ctx.move_to(x, y - r)
-    ctx.curve_to(x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y)
-    ctx.curve_to(x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r)
-    ctx.curve_to(x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y)
-    ctx.curve_to(x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r)
-    ctx.fill()
-    ctx.restore()
-
-
-def vgrad(ctx, x, y, w, h, stops):
-    g = cairo.LinearGradient(x, y, x, y + h)
-    for t, c in stops:
-        g.add_color_stop_rgb(t, *col(c))
-    ctx.set_source(g)
-    ctx.rectangle(x, y, w, h)
-    ctx.fill()
-
-
-def limb(ctx, pts, width, c, lw=LW, a=1.0):
-    """A rounded limb along a polyline: brown outline, then the fill."""
-    ctx.save()
-    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-    poly(ctx, pts, close=False)
-    stroke(ctx, "out", width + 2 * lw, a)
-    poly(ctx, pts, close=False)
-    stroke(ctx, c, width, a)
-    ctx.restore()
-
-
-def seg(p, q, t):
-    return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+def overlaps(a, b, margin=0.0):
+    return a[0] < b[2] + margin and b[0] < a[2] + margin and a[1] < b[3] + margin and b[1] < a[3] + margin
 
 
 # ---------------------------------------------------------------- lettering
 
-def set_font(ctx, size):
-    ctx.select_font_face(FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
-    ctx.set_font_size(size)
-    fo = cairo.FontOptions()
-    fo.set_antialias(cairo.ANTIALIAS_GRAY)
-    fo.set_hint_style(cairo.HINT_STYLE_NONE)
-    fo.set_hint_metrics(cairo.HINT_METRICS_OFF)
-    ctx.set_font_options(fo)
-
-
-def text(ctx, s, x, y, size, c="out", outline=None, ow=0.0, align="center", a=1.0):
-    """One line, vertically centred on y."""
-    set_font(ctx, size)
-    ext = ctx.text_extents(s)
-    fe = ctx.font_extents()
-    w = ext.x_advance
-    x0 = x - w / 2 if align == "center" else (x - w if align == "right" else x)
-    y0 = y + (fe[0] - fe[1]) / 2 * 0.92
-    ctx.save()
-    if outline and ow:
-        ctx.move_to(x0, y0)
-        ctx.text_path(s)
-        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-        ctx.set_line_width(ow)
-        ctx.set_source_rgba(*col(outline), a)
-        ctx.stroke()
-    ctx.move_to(x0, y0)
-    ctx.text_path(s)
-    ctx.set_source_rgba(*col(c), a)
-    ctx.fill()
-    ctx.restore()
-    return w
-
-
-def wrap(ctx, s, size, max_w):
-    set_font(ctx, size)
-    out = []
-    for para in s.split("\\n"):
-        cur = ""
-        for word in para.split():
-            t = (cur + " " + word).strip()
-            if ctx.text_extents(t).x_advance <= max_w or not cur:
-                cur = t
-            else:
-                out.append(cur)
-                cur = word
-        out.append(cur)
-    return out
-
-
-def caption(ctx, s, a=1.0, y_bottom=466, size=26, max_w=700, style="cream"):
-    """The caption box at the foot of the frame: cream card, brown border, dark brown letters.
-    Long texts wrap; the font shrinks a little rather than pass three lines."""
-    if not s or a <= 0:
-        return
+def caption_box(ctx, s, y_bottom=466, size=26, max_w=700):
+    """Lines, letter size and (x1, y1, x2, y2) of the caption card for s."""
     lines = wrap(ctx, s, size, max_w)
     while len(lines) > 3 and size > 18:
         size -= 1
@@ -238,6 +74,17 @@ def caption(ctx, s, a=1.0, y_bottom=466, size=26, max_w=700, style="cream"):
     bw = max(ctx.text_extents(ln).x_advance for ln in lines) + 48
     bh = lh * len(lines) + 22
     x, y = (W - bw) / 2, y_bottom - bh
+    return lines, size, (x, y, x + bw, y + bh)
+
+
+def caption(ctx, s, a=1.0, style="cream"):
+    """The caption box at the foot of the frame: cream card, brown border, dark brown letters.
+    Long texts wrap; the font shrinks a little rather than pass three lines."""
+    if not s or a <= 0:
+        return
+    lines, size, (x, y, x2, y2) = caption_box(ctx, s)
+    bw, bh = x2 - x, y2 - y
+    lh = size * 1.28
     fillc, edge, ink = {"cream": ("cream", "wood", "out"), "night": ("night", "lilac", "cream")}[style]
     rrect(ctx, x + 3, y + 5, bw, bh, 18)
     fill(ctx, "out", 0.25 * a)
@@ -246,38 +93,66 @@ def caption(ctx, s, a=1.0, y_bottom=466, size=26, max_w=700, style="cream"):
     rrect(ctx, x, y, bw, bh, 18)
     stroke(ctx, edge, 4, a)
     for i, ln in enumerate(lines):
-        text(ctx, ln, W / 2, y + 11 + lh * (i + 0.5), size, ink, a=a)
+        text(ctx, ln, W / 2, y + 11 + lh * (i + 0.5), size, ink, alpha=a)
 
 
-def title(ctx, s, y, size=44, a=1.0, c="cream", outline="out", ow=9, max_w=740):
-    """Big sticker lettering: cream letters with a thick brown edge."""
-    lines = wrap(ctx, s, size, max_w)
+# Where a title may stand, in order of preference: across the top, then in the sky to the right
+# or the left of whatever tall thing (the mosque's dome) stands in the middle.
+TITLE_AREAS = ((30, 14, 770, 110), (468, 4, 786, 112), (14, 4, 336, 112))
+TITLE_OW = 9
+
+
+def _title_box(ctx, lines, size, cx, cy):
+    """(x1, y1, x2, y2) the title's inked letters, edge and drop shadow cover."""
+    set_font(ctx, size)
+    fe = ctx.font_extents()
     lh = size * 1.15
-    y0 = y - lh * (len(lines) - 1) / 2
+    y0 = cy - lh * (len(lines) - 1) / 2
+    x1 = y1 = float("inf")
+    x2 = y2 = float("-inf")
     for i, ln in enumerate(lines):
-        text(ctx, ln, W / 2, y0 + lh * i + 3, size, "out", outline="out", ow=ow, a=a * 0.35)
-        text(ctx, ln, W / 2, y0 + lh * i, size, c, outline=outline, ow=ow, a=a)
+        e = ctx.text_extents(ln)
+        base = y0 + lh * i + (fe[0] - fe[1]) / 2 * 0.92
+        x1, x2 = min(x1, cx - e.x_advance / 2 + e.x_bearing), max(x2, cx - e.x_advance / 2 + e.x_bearing + e.width)
+        y1, y2 = min(y1, base + e.y_bearing), max(y2, base + e.y_bearing + e.height)
+    m = TITLE_OW / 2
+    return (x1 - m, y1 - m, x2 + m, y2 + m + 3)
 
 
+def title_layout(ctx, s, size, keeps):
+    """The first place of TITLE_AREAS where the title fits on one line (letters shrunk to 32 px
+    at the least), or else on two (down to 30 px), and covers none of `keeps`:
+    (lines, size, cx, cy, box), or None when there is no such place."""
+    for ax1, ay1, ax2, ay2 in TITLE_AREAS:
+        cx, cy = (ax1 + ax2) / 2, (ay1 + ay2) / 2
+        fits = None
+        for most, least in ((1, 32), (2, 30)):
+            for sz in range(int(size), least - 1, -2):
+                lines = wrap(ctx, s, sz, ax2 - ax1 - TITLE_OW)
+                if len(lines) > most:
+                    continue
+                box = _title_box(ctx, lines, sz, cx, cy)
+                if box[0] >= ax1 and box[2] <= ax2 and box[1] >= ay1 and box[3] <= ay2:
+                    fits = (lines, sz, cx, cy, box)
+                    break
+            if fits:
+                break
+        if fits and not any(overlaps(fits[4], k) for k in keeps):
+            return fits
+    return None
+
+
+def title(ctx, layout, a=1.0, c="cream", outline="out"):
+    """Big sticker lettering where title_layout put it: cream letters with a thick brown edge."""
+    lines, size, cx, cy, _ = layout
+    lh = size * 1.15
+    y0 = cy - lh * (len(lines) - 1) / 2
+    for i, ln in enumerate(lines):
+        text(ctx, ln, cx, y0 + lh * i + 3, size, "out", outline="out", ow=TITLE_OW, alpha=a * 0.35)
+        text(ctx, ln, cx, y0 + lh * i, size, c, outline=outline, ow=TITLE_OW, alpha=a)
 # ---------------------------------------------------------------- people
 
-OUTFITS = {
-    # as in the game: orange T-shirt with a sun, blue shorts, red sneakers
-    "biasa": dict(shirt="orange", trim="gold", sleeve="short", pants="blue", long=False, shoe="red", cap=None,
-                  emblem="sun"),
-    # for prayer: cream baju koko with teal trim, navy trousers, black peci, bare feet
-    "koko": dict(shirt="cream", trim="teal", sleeve="long", pants="navy", long=True, shoe=None, cap="peci",
-                 emblem="koko"),
-    # for bed: light blue pyjamas with little stars
-    "piyama": dict(shirt="sky", trim="gold", sleeve="long", pants="sky", long=True, shoe=None, cap=None,
-                   emblem="stars"),
-    # Father: green batik shirt, brown trousers, peci
-    "ayah": dict(shirt="green", trim="gold", sleeve="long", pants="dkwood", long=True, shoe="dkwood", cap="peci",
-                 emblem="batik"),
-    # Mother: a long lilac dress and a purple hijab
-    "ibu": dict(shirt="lilac", trim="purple", sleeve="long", pants="lilac", long=True, shoe="dkwood", cap=None,
-                emblem="dress"),
-}
+OUTFITS = people.OUTFITS
 
 
 class Person:
@@ -307,13 +182,15 @@ class Person:
         self.hands = "open"  # front view: 'open', 'pray' (palms up before the chest)
         self.legs = 0.0  # front view walking swing, -1..1
 
+    def long_pants(self):
+        return self.o["pants_len"] == "long"
+
     # sizes at scale 1 (child); adults are taller in body and legs
     def dims(self):
         if self.adult:
             return dict(head=29, torso=78, tw=58, leg=88, arm=(34, 38), limb=17, hip=15)
         return dict(head=31, torso=56, tw=54, leg=68, arm=(28, 32), limb=16, hip=12)
 
-    # ------------------------------------------------------------ front view
     def draw(self, ctx, x, y):
         ctx.save()
         ctx.translate(x, y)
@@ -326,6 +203,7 @@ class Person:
             self._side(ctx)
         ctx.restore()
 
+    # ------------------------------------------------------------ front view
     def _front(self, ctx):
         d = self.dims()
         o = self.o
@@ -333,7 +211,6 @@ class Person:
         hip_y = -leg
         top = hip_y - d["torso"]
         tw = d["tw"]
-        # legs
         if self.seated:
             # cross-legged: a lap of trousers with two feet peeking out
             def lap():
@@ -347,33 +224,28 @@ class Person:
                 ellipse(ctx, sx * tw * 0.32, hip_y + 26, 14, 8)
                 stroke(ctx)
             shape(ctx, lap, o["pants"])
-        else:
+        elif o["emblem"] != "dress":
             for sx in (-1, 1):
                 swing = self.legs * sx * 10
                 hx, hy = sx * d["hip"], hip_y + 4
                 kx, ky = hx + swing * 0.4, hip_y + leg * 0.48
                 ax, ay = hx + swing, -8
-                if o["emblem"] == "dress":
-                    continue
                 limb(ctx, [(hx, hy), (kx, ky), (ax, ay)], d["limb"] + 2, "skin")
-                if o["long"]:
+                if self.long_pants():
                     limb(ctx, [(hx, hy), (kx, ky), (ax, ay - 6)], d["limb"] + 4, o["pants"])
                 else:
                     limb(ctx, [(hx, hy), seg((hx, hy), (kx, ky), 0.75)], d["limb"] + 6, o["pants"])
                 self._shoe(ctx, ax + sx * 2, 0, sx)
             # shorts / trousers top
-            if o["emblem"] != "dress":
-                rrect(ctx, -tw * 0.46, hip_y - 6, tw * 0.92, 22, 8)
-                fill(ctx, o["pants"])
-                rrect(ctx, -tw * 0.46, hip_y - 6, tw * 0.92, 22, 8)
-                stroke(ctx)
+            rrect(ctx, -tw * 0.46, hip_y - 6, tw * 0.92, 22, 8)
+            fill(ctx, o["pants"])
+            rrect(ctx, -tw * 0.46, hip_y - 6, tw * 0.92, 22, 8)
+            stroke(ctx)
         # arms behind the body when hanging
         arm_back = all(self.arms[k][0] < 40 and self.hands == "open" for k in "LR")
         if arm_back:
             self._front_arms(ctx, d, top)
-        # torso
         self._front_torso(ctx, d, top, hip_y)
-        # head
         self._front_head(ctx, 0, top - d["head"] * 0.85, d["head"])
         if not arm_back:
             self._front_arms(ctx, d, top)
@@ -423,40 +295,11 @@ class Person:
             ctx.curve_to(-tw * 0.5, top + h * 0.75, -tw * 0.5, top + h * 0.4, -tw * 0.36, top + 2)
             ctx.close_path()
         shape(ctx, tp, o["shirt"])
-        cy = top + h * 0.48
-        em = o["emblem"]
-        if em == "sun":
-            ellipse(ctx, 0, cy, 7.5, 7.5)
-            fill(ctx, o["trim"])
-            for i in range(8):
-                a = i * math.pi / 4
-                ctx.move_to(math.cos(a) * 10.5, cy + math.sin(a) * 10.5)
-                ctx.line_to(math.cos(a) * 14, cy + math.sin(a) * 14)
-                stroke(ctx, o["trim"], 2.6)
-            ctx.move_to(-8, top + 2)
-            ctx.curve_to(-4, top + 8, 4, top + 8, 8, top + 2)
-            stroke(ctx, dark(o["shirt"], 0.25), 3)
-        elif em in ("koko", "batik"):
-            rrect(ctx, -4, top + 1, 8, h * 0.55, 3)
-            fill(ctx, o["trim"])
-            for i in range(3):
-                ellipse(ctx, 0, top + 8 + i * h * 0.15, 1.6, 1.6)
-                fill(ctx, "white")
-            ctx.move_to(-10, top + 2)
-            ctx.curve_to(-5, top + 7, 5, top + 7, 10, top + 2)
-            stroke(ctx, o["trim"], 3.2)
-            if em == "batik":
-                for i, (bx, by) in enumerate(((-14, 0.4), (14, 0.55), (-12, 0.8), (13, 0.85))):
-                    ellipse(ctx, bx, top + h * by, 5, 4)
-                    stroke(ctx, o["trim"], 2)
-            else:
-                ctx.move_to(-tw * 0.44, top + h * 0.9)
-                ctx.line_to(tw * 0.44, top + h * 0.9)
-                stroke(ctx, o["trim"], 2.6)
-        elif em == "stars":
-            for bx, by in ((-12, 0.35), (10, 0.5), (-6, 0.75), (14, 0.85)):
-                star_path(ctx, bx, top + h * by, 5, 2.2)
-                fill(ctx, o["trim"])
+        # the pictures' emblem, in a frame as wide as the shirt
+        ctx.save()
+        ctx.translate(-tw / 2, top)
+        people.shirt_emblem(ctx, tw, h, 1.0, o)
+        ctx.restore()
 
     def _front_arms(self, ctx, d, top):
         o = self.o
@@ -473,8 +316,7 @@ class Person:
             wr = (el[0] + sx * math.sin(a2) * fa, el[1] + math.cos(a2) * fa)
             if self.hands == "pray":
                 wr = (sx * 11, top + 36)
-            skin_c = "skin"
-            limb(ctx, [sh, el, wr], d["limb"], skin_c)
+            limb(ctx, [sh, el, wr], d["limb"], "skin")
             if o["sleeve"] == "long":
                 limb(ctx, [sh, el, seg(el, wr, 0.7)], d["limb"] + 3, o["shirt"])
                 ctx.move_to(*seg(el, wr, 0.72))
@@ -482,149 +324,26 @@ class Person:
                 stroke(ctx, o["trim"], d["limb"] + 1)
             else:
                 limb(ctx, [sh, seg(sh, el, 0.65)], d["limb"] + 5, o["shirt"])
-            # hand
-            if self.hands == "pray":
-                ellipse(ctx, wr[0], wr[1], 10, 8)
-            else:
-                ellipse(ctx, wr[0], wr[1], 9, 9)
+            rx, ry = (10, 8) if self.hands == "pray" else (9, 9)
+            ellipse(ctx, wr[0], wr[1], rx, ry)
             fill(ctx, "skin")
-            if self.hands == "pray":
-                ellipse(ctx, wr[0], wr[1], 10, 8)
-            else:
-                ellipse(ctx, wr[0], wr[1], 9, 9)
+            ellipse(ctx, wr[0], wr[1], rx, ry)
             stroke(ctx)
 
     def _front_head(self, ctx, cx, fy, r):
         rx, ry = r * 1.04, r
-        look = self.look
-        lx = look * rx * 0.38
-        hair = self.hair
-        o = self.o
-        # neck
-        rrect(ctx, cx - 8, fy + ry * 0.6, 16, ry * 0.5, 4)
-        fill(ctx, "skinsh")
-        if hair == "hijab":
-            def hij():
-                ctx.move_to(cx - rx * 1.05, fy + ry * 0.3)
-                ctx.curve_to(cx - rx * 1.3, fy - ry * 1.35, cx + rx * 1.3, fy - ry * 1.35, cx + rx * 1.05, fy + ry * 0.3)
-                ctx.curve_to(cx + rx * 1.25, fy + ry * 1.2, cx + rx * 0.7, fy + ry * 1.45, cx, fy + ry * 1.5)
-                ctx.curve_to(cx - rx * 0.7, fy + ry * 1.45, cx - rx * 1.25, fy + ry * 1.2, cx - rx * 1.05, fy + ry * 0.3)
-                ctx.close_path()
-            shape(ctx, hij, "purple" if self.adult else "pink")
-            ellipse(ctx, cx + lx * 0.5, fy + ry * 0.06, rx * 0.8, ry * 0.84)
-            fill(ctx, "skin")
-            ellipse(ctx, cx + lx * 0.5, fy + ry * 0.06, rx * 0.8, ry * 0.84)
-            stroke(ctx)
-        else:
-            for sx in (-1, 1):
-                ex = cx + sx * rx * 0.98 - lx * 0.6
-                ellipse(ctx, ex, fy + ry * 0.08, rx * 0.16, ry * 0.2)
-                fill(ctx, "skin")
-                ellipse(ctx, ex, fy + ry * 0.08, rx * 0.16, ry * 0.2)
-                stroke(ctx)
-            ellipse(ctx, cx, fy, rx, ry)
-            fill(ctx, "skin")
-            ellipse(ctx, cx, fy, rx, ry)
-            stroke(ctx)
-            hc = P["hair"]
+        keep(ctx, cx - rx * 1.2, fy - ry * 1.4, rx * 2.4, ry * 2.6, "a face")
 
-            def hp():
-                ctx.move_to(cx - rx * 1.04, fy + ry * 0.05)
-                ctx.curve_to(cx - rx * 1.15, fy - ry * 1.18, cx + rx * 1.15, fy - ry * 1.22, cx + rx * 1.04, fy + ry * 0.05)
-                ctx.curve_to(cx + rx * 0.95, fy - ry * 0.3, cx + rx * 0.6 + lx, fy - ry * 0.55, cx + rx * 0.25 + lx,
-                             fy - ry * 0.5)
-                ctx.curve_to(cx + rx * 0.05 + lx, fy - ry * 0.75, cx - rx * 0.35 + lx, fy - ry * 0.45,
-                             cx - rx * 0.45 + lx, fy - ry * 0.55)
-                ctx.curve_to(cx - rx * 0.7, fy - ry * 0.35, cx - rx * 0.95, fy - ry * 0.25, cx - rx * 1.04, fy + ry * 0.05)
-                ctx.close_path()
-            hp()
-            fill(ctx, hc)
-            hp()
-            stroke(ctx)
-            if o["cap"] != "peci":
-                ctx.move_to(cx + rx * 0.05, fy - ry * 1.0)
-                ctx.curve_to(cx + rx * 0.1, fy - ry * 1.35, cx + rx * 0.45, fy - ry * 1.3, cx + rx * 0.4, fy - ry * 1.12)
-                stroke(ctx, "out", 4.5)
-                ctx.move_to(cx + rx * 0.05, fy - ry * 1.0)
-                ctx.curve_to(cx + rx * 0.1, fy - ry * 1.35, cx + rx * 0.45, fy - ry * 1.3, cx + rx * 0.4, fy - ry * 1.12)
-                stroke(ctx, hc, 2)
-        if o["cap"] == "peci":
-            def cap():
-                ctx.move_to(cx - rx * 0.9, fy - ry * 0.5)
-                ctx.line_to(cx - rx * 0.8, fy - ry * 1.2)
-                ctx.curve_to(cx - rx * 0.3, fy - ry * 1.34, cx + rx * 0.3, fy - ry * 1.34, cx + rx * 0.8, fy - ry * 1.2)
-                ctx.line_to(cx + rx * 0.9, fy - ry * 0.5)
-                ctx.curve_to(cx + rx * 0.3, fy - ry * 0.62, cx - rx * 0.3, fy - ry * 0.62, cx - rx * 0.9, fy - ry * 0.5)
-                ctx.close_path()
-            cap()
-            fill(ctx, "hair")
-            cap()
-            stroke(ctx)
-            ctx.move_to(cx - rx * 0.86, fy - ry * 0.74)
-            ctx.curve_to(cx - rx * 0.3, fy - ry * 0.86, cx + rx * 0.3, fy - ry * 0.86, cx + rx * 0.86, fy - ry * 0.74)
-            stroke(ctx, "gold", 2.4)
-        self._face(ctx, cx + lx, fy, rx, ry)
-
-    def _face(self, ctx, cx, fy, rx, ry):
-        ex = rx * 0.42
-        ey = fy + ry * 0.04
-        if self.eyes == "open":
-            for sx in (-1, 1):
-                ellipse(ctx, cx + sx * ex, ey, rx * 0.13, ry * 0.18)
-                fill(ctx, "hair")
-                ellipse(ctx, cx + sx * ex - rx * 0.04, ey - ry * 0.07, rx * 0.05, ry * 0.06)
-                fill(ctx, "white")
-        elif self.eyes == "happy":
-            for sx in (-1, 1):
-                ctx.move_to(cx + sx * ex - rx * 0.14, ey + ry * 0.05)
-                ctx.curve_to(cx + sx * ex - rx * 0.06, ey - ry * 0.12, cx + sx * ex + rx * 0.06, ey - ry * 0.12,
-                             cx + sx * ex + rx * 0.14, ey + ry * 0.05)
-                stroke(ctx, "hair", 2.8)
-        else:  # closed, asleep or praying
-            for sx in (-1, 1):
-                ctx.move_to(cx + sx * ex - rx * 0.13, ey)
-                ctx.curve_to(cx + sx * ex - rx * 0.06, ey + ry * 0.12, cx + sx * ex + rx * 0.06, ey + ry * 0.12,
-                             cx + sx * ex + rx * 0.13, ey)
-                stroke(ctx, "hair", 2.8)
-        for sx in (-1, 1):
-            ctx.move_to(cx + sx * ex - rx * 0.12, ey - ry * 0.32)
-            ctx.curve_to(cx + sx * ex - rx * 0.04, ey - ry * 0.38, cx + sx * ex + rx * 0.06, ey - ry * 0.38,
-                         cx + sx * ex + rx * 0.13, ey - ry * 0.32)
-            stroke(ctx, "hair", 2.2)
-        if self.adult and self.hair != "hijab":
-            # father's moustache
-            ctx.move_to(cx - rx * 0.3, fy + ry * 0.42)
-            ctx.curve_to(cx - rx * 0.1, fy + ry * 0.3, cx + rx * 0.1, fy + ry * 0.3, cx + rx * 0.3, fy + ry * 0.42)
-            stroke(ctx, "hair", 4.5)
-        for sx in (-1, 1):
-            ellipse(ctx, cx + sx * rx * 0.62, fy + ry * 0.4, rx * 0.14, ry * 0.1)
-            fill(ctx, "pink", 0.85)
-        my = fy + ry * 0.52
-        m = self.mood
-        if m == "smile":
-            ctx.move_to(cx - rx * 0.22, my - ry * 0.04)
-            ctx.curve_to(cx - rx * 0.12, my + ry * 0.2, cx + rx * 0.12, my + ry * 0.2, cx + rx * 0.22, my - ry * 0.04)
-            ctx.close_path()
-            fill(ctx, "berry")
-            ctx.move_to(cx - rx * 0.22, my - ry * 0.04)
-            ctx.curve_to(cx - rx * 0.12, my + ry * 0.2, cx + rx * 0.12, my + ry * 0.2, cx + rx * 0.22, my - ry * 0.04)
-            ctx.close_path()
-            stroke(ctx, "out", 2)
-        elif m in ("yawn", "o"):
-            big = 1.0 if m == "yawn" else 0.55
-            ellipse(ctx, cx, my + ry * 0.05, rx * 0.14 * big + 2, ry * 0.2 * big + 2)
-            fill(ctx, "berry")
-            ellipse(ctx, cx, my + ry * 0.05, rx * 0.14 * big + 2, ry * 0.2 * big + 2)
-            stroke(ctx, "out", 2)
-        elif m == "calm":
-            ctx.move_to(cx - rx * 0.14, my)
-            ctx.curve_to(cx - rx * 0.05, my + ry * 0.1, cx + rx * 0.05, my + ry * 0.1, cx + rx * 0.14, my)
-            stroke(ctx, "out", 2.4)
-        elif m == "talk":
-            ellipse(ctx, cx, my + ry * 0.02, rx * 0.12, ry * 0.09)
-            fill(ctx, "berry")
+        def neck():
+            rrect(ctx, cx - 8, fy + ry * 0.6, 16, ry * 0.5, 4)
+            fill(ctx, "skinsh")
+        people.head(ctx, cx, fy, rx, ry, LW, mood=self.mood, eyes=self.eyes, cap=self.o["cap"], hair=self.hair,
+                    turn=self.look, neck=neck, hijab="purple" if self.adult else "pink",
+                    moustache=self.adult and self.hair != "hijab")
 
     # ------------------------------------------------------------ side view (facing right)
+    NECK = 7  # the neck that shows between the collar and the chin, in profile
+
     def side_points(self):
         """Joint positions with the hip at (0, 0), before the figure is set on the floor."""
         d = self.dims()
@@ -632,12 +351,14 @@ class Person:
         tl = d["torso"]
         ta = math.radians(p["torso"])
         up = (math.sin(ta), -math.cos(ta))
+        fw = (math.cos(ta), math.sin(ta))
         hip = (0.0, 0.0)
-        sh = (up[0] * tl * 0.88, up[1] * tl * 0.88)
+        sh = (up[0] * tl * 0.84 - fw[0] * 2, up[1] * tl * 0.84 - fw[1] * 2)
         neck = (up[0] * tl, up[1] * tl)
         ha = ta + math.radians(p["head"])
         r = d["head"]
-        head = (neck[0] + math.sin(ha) * r * 0.95, neck[1] - math.cos(ha) * r * 0.95)
+        reach = r * 0.95 + self.NECK
+        head = (neck[0] + math.sin(ha) * reach, neck[1] - math.cos(ha) * reach)
         pts = {"hip": hip, "sh": sh, "neck": neck, "head": head}
         ua, fa = d["arm"]
         for k in ("far", "near"):
@@ -653,7 +374,8 @@ class Person:
             sa = math.radians(p["thigh_" + k] - p["knee_" + k])
             an = (kn[0] + math.sin(sa) * (half - 4), kn[1] + math.cos(sa) * (half - 4))
             pts["kn_" + k], pts["an_" + k] = kn, an
-            pts["toe_" + k] = (an[0] + math.cos(sa) * 12, an[1] - math.sin(sa) * 12)
+            pts["toe_" + k] = (an[0] + math.cos(sa) * 13, an[1] - math.sin(sa) * 13)
+            pts["heel_" + k] = (an[0] - math.cos(sa) * 3, an[1] + math.sin(sa) * 3)
         return pts
 
     def floor_offset(self):
@@ -661,7 +383,7 @@ class Person:
         pts = self.side_points()
         d = self.dims()
         low = max(q[1] for k, q in pts.items() if k != "head") + d["limb"] / 2 + LW
-        low = max(low, pts["head"][1] + d["head"])
+        low = max(low, pts["head"][1] + d["head"] * 0.95)
         return low
 
     def _side(self, ctx):
@@ -670,48 +392,89 @@ class Person:
         pts = self.side_points()
         ctx.translate(0, -self.floor_offset())
         ww = d["limb"]
+        tl = d["torso"]
+        ta = math.radians(self.side["torso"])
+        up = (math.sin(ta), -math.cos(ta))
+        fw = (math.cos(ta), math.sin(ta))
+
+        def at(u, v):
+            """A point u along the spine from the hip and v towards the chest."""
+            return (up[0] * u + fw[0] * v, up[1] * u + fw[1] * v)
 
         def leg(k, shade):
             pc = dark(o["pants"], 0.22) if shade else col(o["pants"])
             sk = dark("skin", 0.2) if shade else col("skin")
-            hp, kn, an, toe = pts["hip"], pts["kn_" + k], pts["an_" + k], pts["toe_" + k]
+            hp, kn, an, toe, heel = pts["hip"], pts["kn_" + k], pts["an_" + k], pts["toe_" + k], pts["heel_" + k]
             if o["shoe"]:
-                limb(ctx, [an, toe], 14, dark(o["shoe"], 0.2) if shade else o["shoe"])
+                limb(ctx, [heel, toe], 14, dark(o["shoe"], 0.2) if shade else o["shoe"])
             else:
-                limb(ctx, [an, toe], 12, sk)
-            if o["long"]:
-                limb(ctx, [hp, kn, an], ww + 6, pc)
+                limb(ctx, [heel, toe], 11, sk)
+            if self.long_pants():
+                limb(ctx, [hp, kn, seg(kn, an, 0.92)], ww + 5, pc)
             else:
-                limb(ctx, [hp, kn, an], ww + 1, sk)
+                limb(ctx, [hp, kn, an], ww, sk)
                 limb(ctx, [hp, seg(hp, kn, 0.8)], ww + 7, pc)
 
         def arm(k, shade):
-            sc = dark(o["shirt"], 0.18) if shade else col(o["shirt"])
+            sc = dark(o["shirt"], 0.2) if shade else col(o["shirt"])
             sk = dark("skin", 0.2) if shade else col("skin")
             sh, el, wr = pts["sh"], pts["el_" + k], pts["wr_" + k]
-            limb(ctx, [sh, el, wr], ww - 1, sk)
+            limb(ctx, [sh, el, wr], ww - 2, sk)
             if o["sleeve"] == "long":
-                limb(ctx, [sh, el, seg(el, wr, 0.72)], ww + 3, sc)
-                ctx.move_to(*seg(el, wr, 0.73))
-                ctx.line_to(*seg(el, wr, 0.74))
-                stroke(ctx, o["trim"], ww + 1)
+                limb(ctx, [sh, el, seg(el, wr, 0.7)], ww + 2, sc)
+                ctx.move_to(*seg(el, wr, 0.71))
+                ctx.line_to(*seg(el, wr, 0.72))
+                stroke(ctx, dark(o["trim"], 0.2) if shade else o["trim"], ww + 2)
             else:
-                limb(ctx, [sh, seg(sh, el, 0.6)], ww + 5, sc)
-            ellipse(ctx, wr[0], wr[1], 8.5, 8.5)
+                limb(ctx, [sh, seg(sh, el, 0.6)], ww + 4, sc)
+            # the hand, longer than wide, along the forearm
+            a = math.atan2(wr[1] - el[1], wr[0] - el[0])
+            ctx.save()
+            ctx.translate(wr[0] + math.cos(a) * 3, wr[1] + math.sin(a) * 3)
+            ctx.rotate(a)
+            ellipse(ctx, 0, 0, 9.5, 7)
             fill(ctx, sk)
-            ellipse(ctx, wr[0], wr[1], 8.5, 8.5)
+            ellipse(ctx, 0, 0, 9.5, 7)
             stroke(ctx)
+            ctx.restore()
             if self.finger and k == "near":
-                a = math.atan2(wr[1] - el[1], wr[0] - el[0])
-                tip = (wr[0] + math.cos(a) * 13, wr[1] + math.sin(a) * 13)
-                limb(ctx, [wr, tip], 4, sk, lw=2)
+                tip = (wr[0] + math.cos(a) * 20, wr[1] + math.sin(a) * 20)
+                limb(ctx, [(wr[0] + math.cos(a) * 9, wr[1] + math.sin(a) * 9), tip], 4, sk, lw=2)
 
         arm("far", True)
         leg("far", True)
         leg("near", False)
-        # the shirt hangs over the top of the trousers, as a baju koko and a T-shirt do
-        limb(ctx, [seg(pts["hip"], pts["neck"], 0.08), seg(pts["hip"], pts["neck"], 0.86)], d["tw"] * 0.74,
-             o["shirt"])
+        # neck, under the collar and the chin
+        hd = pts["head"]
+        limb(ctx, [at(tl * 0.9, 2), seg(at(tl * 0.9, 2), hd, 0.7)], 13, "skinsh")
+        # the shirt in profile: a rounded back, the shoulder, the chest, and a hem over the trousers
+        hem = -9 if o["sleeve"] == "long" else -4
+        outline_pts = [at(hem, -15), at(tl * 0.45, -14.5), at(tl * 0.86, -12), at(tl * 1.0, -4), at(tl * 0.99, 7),
+                       at(tl * 0.8, 13), at(tl * 0.42, 15.5), at(hem, 16.5)]
+        shape(ctx, lambda: smooth(ctx, outline_pts, tension=0.35), o["shirt"])
+        trim = o["trim"]
+        if o["emblem"] == "koko":
+            ctx.move_to(*at(hem + 5, -14.5))
+            ctx.line_to(*at(hem + 5, 15.5))
+            stroke(ctx, trim, 2.6)
+            ctx.move_to(*at(tl * 0.93, 10))
+            ctx.line_to(*at(tl * 0.5, 14))
+            stroke(ctx, trim, 4)
+            for u in (0.82, 0.66):
+                ellipse(ctx, *at(tl * u, 11.2), 1.6, 1.6)
+                fill(ctx, "white")
+            ctx.move_to(*at(tl * 0.97, -5))
+            ctx.curve_to(*at(tl * 0.92, -1), *at(tl * 0.92, 4), *at(tl * 0.96, 8))
+            stroke(ctx, trim, 3.2)
+        elif o["emblem"] == "sun":
+            cx, cy = at(tl * 0.5, 8)
+            ellipse(ctx, cx, cy, 6, 6)
+            fill(ctx, trim)
+            for i in range(5):
+                a = ta + math.radians(-70 + i * 35)
+                ctx.move_to(cx + math.cos(a) * 8.5, cy + math.sin(a) * 8.5)
+                ctx.line_to(cx + math.cos(a) * 11.5, cy + math.sin(a) * 11.5)
+                stroke(ctx, trim, 2.4)
         self._side_head(ctx, pts)
         arm("near", False)
 
@@ -719,74 +482,11 @@ class Person:
         d = self.dims()
         r = d["head"]
         hx, hy = pts["head"]
-        ta = math.radians(self.side["torso"] + self.side["head"])
         ctx.save()
         ctx.translate(hx, hy)
-        ctx.rotate(ta)
-        rrect(ctx, -7, r * 0.55, 14, r * 0.5, 4)
-        fill(ctx, "skinsh")
-        ellipse(ctx, 0, 0, r * 1.02, r)
-        fill(ctx, "skin")
-        ellipse(ctx, 0, 0, r * 1.02, r)
-        stroke(ctx)
-        # nose
-        ctx.move_to(r * 0.97, -r * 0.02)
-        ctx.curve_to(r * 1.16, r * 0.08, r * 1.12, r * 0.22, r * 0.95, r * 0.22)
-        fill(ctx, "skin")
-        ctx.move_to(r * 0.97, -r * 0.02)
-        ctx.curve_to(r * 1.16, r * 0.08, r * 1.12, r * 0.22, r * 0.95, r * 0.22)
-        stroke(ctx, "out", 2.4)
-        # hair: back and top of the head
-
-        def hp():
-            ctx.move_to(r * 0.72, -r * 0.55)
-            ctx.curve_to(r * 0.4, -r * 1.25, -r * 1.3, -r * 1.05, -r * 1.02, r * 0.35)
-            ctx.curve_to(-r * 0.7, r * 0.3, -r * 0.35, -r * 0.1, -r * 0.1, -r * 0.35)
-            ctx.curve_to(r * 0.2, -r * 0.42, r * 0.5, -r * 0.45, r * 0.72, -r * 0.55)
-            ctx.close_path()
-        hp()
-        fill(ctx, "hair")
-        hp()
-        stroke(ctx)
-        if self.o["cap"] == "peci":
-            def cap():
-                ctx.move_to(-r * 0.85, -r * 0.42)
-                ctx.line_to(-r * 0.7, -r * 1.12)
-                ctx.curve_to(-r * 0.2, -r * 1.3, r * 0.35, -r * 1.25, r * 0.6, -r * 1.05)
-                ctx.line_to(r * 0.72, -r * 0.52)
-                ctx.curve_to(r * 0.2, -r * 0.62, -r * 0.4, -r * 0.55, -r * 0.85, -r * 0.42)
-                ctx.close_path()
-            cap()
-            fill(ctx, "hair")
-            cap()
-            stroke(ctx)
-            ctx.move_to(-r * 0.8, -r * 0.66)
-            ctx.curve_to(-r * 0.3, -r * 0.8, r * 0.3, -r * 0.82, r * 0.7, -r * 0.76)
-            stroke(ctx, "gold", 2.4)
-        # ear
-        ellipse(ctx, -r * 0.12, r * 0.08, r * 0.16, r * 0.2)
-        fill(ctx, "skin")
-        ellipse(ctx, -r * 0.12, r * 0.08, r * 0.16, r * 0.2)
-        stroke(ctx, "out", 2.4)
-        # eye, brow, cheek, mouth
-        ex, ey = r * 0.58, -r * 0.02
-        if self.eyes == "open":
-            ellipse(ctx, ex, ey, r * 0.11, r * 0.17)
-            fill(ctx, "hair")
-            ellipse(ctx, ex - r * 0.02, ey - r * 0.07, r * 0.04, r * 0.05)
-            fill(ctx, "white")
-        else:
-            ctx.move_to(ex - r * 0.12, ey)
-            ctx.curve_to(ex - r * 0.05, ey + r * 0.11, ex + r * 0.05, ey + r * 0.11, ex + r * 0.12, ey)
-            stroke(ctx, "hair", 2.6)
-        ctx.move_to(ex - r * 0.12, ey - r * 0.3)
-        ctx.curve_to(ex - r * 0.04, ey - r * 0.36, ex + r * 0.06, ey - r * 0.36, ex + r * 0.14, ey - r * 0.3)
-        stroke(ctx, "hair", 2.2)
-        ellipse(ctx, r * 0.46, r * 0.4, r * 0.14, r * 0.1)
-        fill(ctx, "pink", 0.85)
-        ctx.move_to(r * 0.66, r * 0.5)
-        ctx.curve_to(r * 0.72, r * 0.58, r * 0.82, r * 0.58, r * 0.88, r * 0.5)
-        stroke(ctx, "out", 2.4)
+        ctx.rotate(math.radians(self.side["torso"] + self.side["head"]))
+        keep(ctx, -r * 1.2, -r * 1.35, r * 2.5, r * 2.5, "a face")
+        people.head_profile(ctx, r, LW, mood=self.mood, eyes=self.eyes, cap=self.o["cap"])
         ctx.restore()
 
 
@@ -794,7 +494,8 @@ class Person:
 POSES = {
     "berdiri": dict(torso=0, head=0, arm_far=(8, 100), arm_near=(12, 96), thigh_far=0, knee_far=0,
                     thigh_near=0, knee_near=0),
-    "takbir": dict(torso=0, head=0, arm_far=(96, 122), arm_near=(100, 119), thigh_far=0, knee_far=0,
+    # hands raised beside the ears, so the face stays in sight
+    "takbir": dict(torso=0, head=0, arm_far=(128, 100), arm_near=(120, 104), thigh_far=0, knee_far=0,
                    thigh_near=0, knee_near=0),
     "itidal": dict(torso=0, head=0, arm_far=(-2, 0), arm_near=(2, 0), thigh_far=0, knee_far=0,
                    thigh_near=0, knee_near=0),
@@ -911,6 +612,7 @@ def mosque(ctx, x, y, s=1.0, lit=False):
     ctx.save()
     ctx.translate(x, y)
     ctx.scale(s, s)
+    keep(ctx, -52, -160, 104, 82, "the mosque's dome")
     # minaret
     shape(ctx, lambda: rrect(ctx, 66, -150, 22, 150, 4), "cream")
     shape(ctx, lambda: poly(ctx, [(62, -150), (77, -182), (92, -150)]), "teal")

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Checks the six movies: VP8 + Vorbis, 800 x 480, the storyboard's frame rate, its exact number of
-video frames (counted as packets, demux only) and at least the frame at which the game leaves.
+video frames (counted as packets, demux only) and at least the frame at which the game leaves;
+and that each soundtrack is as loud as the game's music (within loudness.BAND_LU of each tune,
+ffmpeg's ebur128 meter) without clipping. It prints every level it measured.
 
 usage: check_movies.py ROOT
 """
 import json
+import re
 import pathlib
 import subprocess
 import sys
@@ -20,10 +23,37 @@ def probe(path):
     return json.loads(out)
 
 
+# Our own captions and titles spell the prayer one way, as the prayer movie's name does.
+OTHER_SPELLINGS = re.compile(r"\b(sholat|solat|salat|sembahyang)\b", re.IGNORECASE)
+
+
+def check_words(root, Story):
+    """Counts (and names) the captions and titles that spell the prayer otherwise than 'shalat'."""
+    bad = 0
+    for story_file in sorted((root / "assets/src/movie").glob("*.story")):
+        st = Story(story_file)
+        for sc in st.scenes:
+            for _, txt in sc.captions + sc.titles:
+                m = OTHER_SPELLINGS.search(txt or "")
+                if m:
+                    print(f"FAIL {story_file.name}:{sc.line}: {m.group(0)!r} where our texts write 'shalat': {txt}")
+                    bad += 1
+    return bad
+
+
 def main():
     root = pathlib.Path(sys.argv[1])
     from make_movie import Story
+    import loudness
     bad = 0
+    music = []
+    for rel in loudness.MUSIC:
+        lufs, tp = loudness.measure(root / "assets/app" / rel)
+        music.append(lufs)
+        print(f"music {rel}: {lufs:.1f} LUFS, true peak {tp:.1f} dBTP")
+    lo, hi = loudness.band(music)
+    bad += check_words(root, Story)
+    print(f"movies must sit within {lo:.1f} .. {hi:.1f} LUFS, true peak at most {loudness.MAX_TRUE_PEAK:.1f} dBTP")
     for story_file in sorted((root / "assets/src/movie").glob("*.story")):
         st = Story(story_file)
         path = root / "assets/app" / st.movie
@@ -50,11 +80,19 @@ def main():
             problems.append(f"fewer frames than the end frame {st.end}")
         if not a or a[0]["codec_name"] != "vorbis":
             problems.append("no Vorbis sound")
+            lufs = tp = float("nan")
+        else:
+            lufs, tp = loudness.measure(path)
+            if not lo <= lufs <= hi:
+                problems.append(f"loudness {lufs:.1f} LUFS is outside {lo:.1f} .. {hi:.1f}")
+            if tp > loudness.MAX_TRUE_PEAK:
+                problems.append(f"true peak {tp:.1f} dBTP clips")
         if size > 8 * 1024 * 1024:
             problems.append("larger than 8 MiB")
         state = "FAIL" if problems else "ok  "
         print(f"{state} {st.movie}: {frames} frames at {st.fps} fps ({frames / st.fps:.2f} s), end frame {st.end}, "
-              f"{size / 1e6:.2f} MB" + ("; " + "; ".join(problems) if problems else ""))
+              f"{size / 1e6:.2f} MB, {lufs:.1f} LUFS, true peak {tp:.1f} dBTP"
+              + ("; " + "; ".join(problems) if problems else ""))
         bad += bool(problems)
     sys.exit(1 if bad else 0)
 

@@ -10,11 +10,14 @@ Storyboard lines ('#' comments):
   frames N              exact number of video frames
   end N                 the frame at which the game leaves the movie: the picture fades to
                         dark by then, and no scene may start after it
-  music SCORE PEAKDB    score file in assets/src/movie and the music's peak level (quiet!)
+  music SCORE           score file in assets/src/movie; the music is set to the game music's
+                        loudness (loudness.TARGET LUFS, measured with ffmpeg's ebur128)
   bitrate RATE          VP8 target bitrate (600k when not given)
   scene KIND SECONDS [key=value ...]     (values may be "quoted"; fade=S crossfades it in)
   caption START TEXT    caption from START seconds into the scene ('-' clears it)
-  title START TEXT      big title at the top from START ('-' clears it)
+  title START TEXT      big title from START ('-' clears it): across the top, or beside the tall
+                        thing in the middle, wherever it covers no face and no dome (the build
+                        fails when there is no such place, or when a frame shows one covered)
 The last scene runs on to the end of the movie whatever its written length.
 """
 import os
@@ -31,6 +34,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sound"))
 
 import art as A  # noqa: E402
+import loudness  # noqa: E402
 import scenes  # noqa: E402
 
 
@@ -64,8 +68,7 @@ class Story:
             elif key == "bitrate":
                 self.bitrate = rest
             elif key == "music":
-                f, db = rest.split()
-                self.music = (f, float(db))
+                self.music = rest
             elif key == "scene":
                 parts = shlex.split(rest)
                 params = dict(kv.split("=", 1) for kv in parts[2:])
@@ -120,6 +123,42 @@ class Renderer:
         self.st = story
         self.surf = cairo.ImageSurface(cairo.FORMAT_RGB24, A.W, A.H)
         self.back = cairo.ImageSurface(cairo.FORMAT_RGB24, A.W, A.H)
+        self.covered = []  # frames where a title covers important art: (frame, title, what)
+        self.layouts = {}
+        self._lay_out_titles()
+
+    def _pictures(self, si, t):
+        """Draws scene si at t (and the scene it crossfades from) and returns the important art."""
+        st = self.st
+        s = st.scenes[si]
+        A.KEEP.clear()
+        self._draw_scene(self.surf, s, t)
+        fade = float(s.p.get("fade", 0.5)) if si > 0 else 0.0
+        if fade > 0 and t < fade:
+            prev = st.scenes[si - 1]
+            self._draw_scene(self.back, prev, prev.dur + t)
+        return list(A.KEEP)
+
+    def _lay_out_titles(self):
+        """Places each title where it covers nothing important over the whole time it shows."""
+        st = self.st
+        ctx = cairo.Context(self.surf)
+        for si, s in enumerate(st.scenes):
+            for ti, (since, txt) in enumerate(s.titles):
+                if not txt:
+                    continue
+                until = min([a for a, _ in s.titles if a > since], default=s.dur)
+                keeps = []
+                t = since
+                while t < until:
+                    keeps += self._pictures(si, t)
+                    t += 0.25
+                lay = A.title_layout(ctx, txt, int(s.p.get("title_size", 44)), keeps)
+                if lay is None:
+                    whats = sorted({k[4] for k in keeps})
+                    raise SystemExit(f"{st.path}:{s.line}: no place for the title {txt!r} that leaves "
+                                     f"{', '.join(whats)} uncovered")
+                self.layouts[(si, ti)] = lay
 
     def _draw_scene(self, surf, s, t):
         ctx = cairo.Context(surf)
@@ -147,6 +186,7 @@ class Renderer:
         si = st.scene_at(T)
         s = st.scenes[si]
         t = T - s.start
+        A.KEEP.clear()
         ctx = self._draw_scene(self.surf, s, t)
         fade = float(s.p.get("fade", 0.5)) if si > 0 else 0.0
         if fade > 0 and t < fade:
@@ -156,7 +196,7 @@ class Renderer:
             ctx.paint_with_alpha(1.0 - A.ease(t / fade))
             ctx.set_source_surface(self.surf, 0, 0)
         # titles and captions
-        self._texts(ctx, s, t, T)
+        self._texts(ctx, si, t, i)
         # fade in from dark at the start, out to dark by the end frame
         dark = 0.0
         if T < 0.6:
@@ -170,8 +210,9 @@ class Renderer:
         self.surf.flush()
         return self.surf
 
-    def _texts(self, ctx, s, t, T):
-        for items, draw in ((s.titles, self._title), (s.captions, self._caption)):
+    def _texts(self, ctx, si, t, frame):
+        s = self.st.scenes[si]
+        for items, kind in ((s.titles, "title"), (s.captions, "caption")):
             if not items:
                 continue
             txt, since, nxt = _current(items, t)
@@ -181,25 +222,25 @@ class Renderer:
             a = min(A.ease((t - since) / 0.35), 1.0)
             if until - t < 0.3 and not (nxt is None and s is self.st.scenes[-1]):
                 a = min(a, A.ease((until - t) / 0.3))
-            draw(ctx, txt, a, s)
-
-    def _title(self, ctx, txt, a, s):
-        A.title(ctx, txt, float(s.p.get("title_y", 62)), int(s.p.get("title_size", 44)), a)
-
-    def _caption(self, ctx, txt, a, s):
-        A.caption(ctx, txt, a, style=s.p.get("caption_style", "cream"))
+            if kind == "caption":
+                A.caption(ctx, txt, a, style=s.p.get("caption_style", "cream"))
+                continue
+            lay = self.layouts[(si, [x for x, _ in items].index(since))]
+            for k in A.KEEP:
+                if A.overlaps(lay[4], k):
+                    self.covered.append((frame, txt, k[4]))
+            A.title(ctx, lay, a)
 
 
 def render_music(root, story, out_wav):
     import score
     import synth as S
-    f, peak = story.music
-    sc = score.Score(root / "assets/src/movie" / f)
+    sc = score.Score(root / "assets/src/movie" / story.music)
     loop = sc.render(wrap=True)
     n = int(round(story.total * S.SR))
     reps = n // len(loop) + 1
     sig = np.concatenate([loop] * reps)[:n]
-    sig = S.normalize(sig, peak)
+    sig = S.normalize(sig, -12.0)
     # swell in, and be gone by the end frame, like the picture
     sig = S.fade(sig, 1.5, 0)
     end_n = int(round(story.end_t * S.SR))
@@ -208,6 +249,14 @@ def render_music(root, story, out_wav):
     w[end_n - fo:end_n] = np.cos(np.linspace(0, np.pi / 2, fo)) ** 2
     w[end_n:] = 0
     sig = sig * w[:, None]
+    # then as loud as the game's music, measured as the player hears it (EBU R128)
+    S.write_wav(out_wav, sig)
+    lufs, _ = loudness.measure(out_wav)
+    sig = sig * 10 ** ((loudness.TARGET - lufs) / 20)
+    peak = 20 * np.log10(max(np.abs(sig).max(), 1e-9))
+    if peak > loudness.MAX_TRUE_PEAK:
+        raise SystemExit(f"{story.music}: at {loudness.TARGET} LUFS its peak would be {peak:.1f} dBFS, "
+                         f"above {loudness.MAX_TRUE_PEAK}: make the score less spiky")
     S.write_wav(out_wav, sig)
 
 
@@ -218,6 +267,14 @@ def use_game_font(root, work):
                     f'  <dir>{root / "assets/fonts"}</dir>\n  <cachedir>{work / "fc-cache"}</cachedir>\n'
                     '</fontconfig>\n', encoding="utf-8")
     os.environ["FONTCONFIG_FILE"] = str(conf)
+
+
+def check_titles(story, r):
+    """Fails the build when a frame showed a title over a face or the dome."""
+    if r.covered:
+        frame, txt, what = r.covered[0]
+        raise SystemExit(f"{story.movie}: the title {txt!r} covers {what} in {len(r.covered)} frames, "
+                         f"first frame {frame + 1}")
 
 
 def main():
@@ -232,6 +289,7 @@ def main():
         for ts in sys.argv[5].split(","):
             i = int(round(float(ts) * story.fps))
             r.frame(i).write_to_png(str(work / f"{story.path.stem}_{float(ts):06.2f}.png"))
+        check_titles(story, r)
         return
     wav = work / (story.path.stem + ".wav")
     render_music(root, story, wav)
@@ -253,6 +311,7 @@ def main():
     enc.stdin.close()
     if enc.wait() != 0:
         raise SystemExit(f"ffmpeg failed for {story.movie}")
+    check_titles(story, r)
     tmp.replace(out)
     print(f"{story.movie}: {story.frames} frames at {story.fps} fps, end frame {story.end}")
 

@@ -17,7 +17,7 @@ def _zzz(ctx, x, y, t, a=1.0):
         zx = x + ph * 50 + math.sin(ph * 6) * 6
         zy = y - ph * 80
         al = a * math.sin(ph * math.pi)
-        A.text(ctx, "Z", zx, zy, 18 + ph * 16, "cream", outline="out", ow=5, a=al)
+        A.text(ctx, "Z", zx, zy, 18 + ph * 16, "cream", outline="out", ow=5, alpha=al)
 
 
 def _bird(ctx, x, y, t, s=1.0):
@@ -207,7 +207,7 @@ def wake(ctx, t, d, p):
     ctx.restore()
     _blanket(ctx, 2)
     if 1.8 < t < 4.8:
-        A.text(ctx, "Hoaam...", 330, 150, 30, "cream", outline="out", ow=7, a=clamp01((t - 1.8) * 2))
+        A.text(ctx, "Hoaam...", 330, 150, 30, "cream", outline="out", ow=7, alpha=clamp01((t - 1.8) * 2))
 
 
 def sit_pray(ctx, t, d, p):
@@ -294,8 +294,7 @@ def card(ctx, t, d, p):
             kid.arms = {"L": (150 + 18 * math.sin(t * 6), 20), "R": (12, 10)}
             kid.draw(ctx, float(p.get("x", 400)), FLOOR + 4)
     if p.get("friends"):
-        tov = A.Person("biasa", 0.9, hair="hijab")
-        tov.o = dict(tov.o, shirt="pink", emblem="stars", trim="gold", pants="purple", shoe="coral")
+        tov = A.Person("tovira", 0.9, hair="hijab")
         tov.arms = {"L": (12, 10), "R": (150 + 18 * math.sin(t * 6 + 1), 20)}
         tov.draw(ctx, float(p.get("x", 400)) - 150, FLOOR + 4)
 
@@ -322,7 +321,7 @@ def deeds(ctx, t, d, p):
             continue
         bounce = 1 + 0.15 * math.sin(clamp01(ti / 0.5) * math.pi)
         A.icon(ctx, k, x, y, 1.2 * pop * bounce)
-        A.text(ctx, label, x, y + 64, 19, "out", a=pop)
+        A.text(ctx, label, x, y + 64, 19, "out", alpha=pop)
         if check and ti > 0.65:
             A.check_badge(ctx, x + 34, y - 32, 1.0, ease((ti - 0.6) / 0.3) * 1.2)
 
@@ -343,6 +342,8 @@ def verse(ctx, t, d, p):
     lh = size * 1.45
     bw, bh = 700, lh * len(lines) + 60
     x0, y0 = (W - bw) / 2, float(p.get("y", 205)) - bh / 2
+    if bg == "mosque":
+        y0 = max(y0, 118)  # the label stays below the mosque's dome and its sign
     A.rrect(ctx, x0 + 4, y0 + 6, bw, bh, 26)
     A.fill(ctx, "out", 0.22)
     A.rrect(ctx, x0, y0, bw, bh, 26)
@@ -395,13 +396,13 @@ def saying(ctx, t, d, p):
         A.star_path(ctx, sx, y0 + 34, 14, 7, 8, rot=0)
         A.fill(ctx, "gold", a)
     if p.get("label"):
-        A.text(ctx, p["label"], W / 2, y0 + 36, 24, "teal", a=a)
+        A.text(ctx, p["label"], W / 2, y0 + 36, 24, "teal", alpha=a)
     size = int(p.get("size", 36))
     lines = A.wrap(ctx, p["text"], size, 560)
     lh = size * 1.3
     yc = y0 + 130 - lh * (len(lines) - 1) / 2
     for i, ln in enumerate(lines):
-        A.text(ctx, ln, W / 2, yc + lh * i, size, "out", a=a)
+        A.text(ctx, ln, W / 2, yc + lh * i, size, "out", alpha=a)
     src = p.get("source")
     if src:
         b = ease((t - 1.5) / 0.6)
@@ -409,7 +410,7 @@ def saying(ctx, t, d, p):
         A.fill(ctx, "teal", b)
         A.rrect(ctx, W / 2 - 150, y0 + bh - 36, 300, 44, 22)
         A.stroke(ctx, "out", 3, b)
-        A.text(ctx, src, W / 2, y0 + bh - 14, 22, "cream", a=b)
+        A.text(ctx, src, W / 2, y0 + bh - 14, 22, "cream", alpha=b)
 
 
 # ---------------------------------------------------------------- the mosque and prayer
@@ -417,15 +418,27 @@ def saying(ctx, t, d, p):
 MASJID = "compiled/masjidXMLData.xml"
 
 
-def mosque_set(ctx, t, sholat_x=232):
-    """The game's mosque with its prayer place (the mihrab and mats) standing at sholat_x;
+def mosque_set(ctx, t, shalat_x=232):
+    """The game's mosque with its prayer place (the mihrab and mats) standing at shalat_x;
     falls back to a drawn prayer hall."""
     g = A.GAME
     if g.paint(ctx, "app/embed/background/bg_masjid.png"):
-        # without its "Tempat Sholat" sign, which belongs to the game's mosque screen
-        if g.paint_frame(ctx, MASJID, "tSholat_body", sholat_x, 382 - 274, leave_out=(84, 275, 172, 40)):
+        # the mosque with its dome and minaret, seen over the wall
+        A.keep(ctx, 338, 0, 130, 88, "the mosque's dome")
+        # without its sign, which belongs to the game's mosque screen
+        if g.paint_frame(ctx, MASJID, "tSholat_body", shalat_x, 382 - 274, leave_out=(84, 275, 172, 40)):
             return
     A.mosque_inside(ctx, t)
+
+
+def _step_badge(ctx, step):
+    """The movement's number, in a gold disc at the top left."""
+    A.keep(ctx, 30, 30, 80, 80, "the step number")
+    A.ellipse(ctx, 70, 70, 38, 38)
+    A.fill(ctx, "gold")
+    A.ellipse(ctx, 70, 70, 38, 38)
+    A.stroke(ctx, "out", 4)
+    A.text(ctx, step, 70, 72, 38, "out")
 
 def pray(ctx, t, d, p):
     """One movement of the prayer, side view, blending in from the movement before."""
@@ -441,13 +454,8 @@ def pray(ctx, t, d, p):
     kid.eyes = "closed" if pose in ("sujud",) and k > 0.5 else "open"
     kid.mood = "calm"
     kid.draw(ctx, 290, FLOOR - 6)
-    step = p.get("step")
-    if step:
-        A.ellipse(ctx, 70, 70, 38, 38)
-        A.fill(ctx, "gold")
-        A.ellipse(ctx, 70, 70, 38, 38)
-        A.stroke(ctx, "out", 4)
-        A.text(ctx, step, 70, 72, 38, "out")
+    if p.get("step"):
+        _step_badge(ctx, p["step"])
 
 
 def salam(ctx, t, d, p):
@@ -463,15 +471,11 @@ def salam(ctx, t, d, p):
     kid.look = 1.0 * right - 1.0 * left
     kid.draw(ctx, 400, FLOOR + 28)
     if p.get("step"):
-        A.ellipse(ctx, 70, 70, 38, 38)
-        A.fill(ctx, "gold")
-        A.ellipse(ctx, 70, 70, 38, 38)
-        A.stroke(ctx, "out", 4)
-        A.text(ctx, p["step"], 70, 72, 38, "out")
+        _step_badge(ctx, p["step"])
     for sgn, amt in ((1, right), (-1, left)):
         if amt > 0.5:
             A.text(ctx, "Assalāmu ʿalaikum", 400 + sgn * 230, 170, 26, "cream", outline="out", ow=7,
-                   a=(amt - 0.5) * 2)
+                   alpha=(amt - 0.5) * 2)
 
 
 def doa(ctx, t, d, p):
@@ -577,7 +581,7 @@ def family(ctx, t, d, p):
         ctx.pop_group_to_source()
         ctx.paint_with_alpha(a)
         ctx.restore()
-        A.text(ctx, "waktu aku kecil", mx, my + 96, 20, "out", a=a)
+        A.text(ctx, "waktu aku kecil", mx, my + 96, 20, "out", alpha=a)
 
 
 def world(ctx, t, d, p):

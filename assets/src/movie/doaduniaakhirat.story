@@ -3,7 +3,7 @@ movie Doa Dunia Akhirat.webm
 fps 10
 frames 265
 end 260
-music doaduniaakhirat.score -13
+music doaduniaakhirat.score
 
 scene doa 4 place=mosque
 title 0.3 Doa Kebaikan Dunia dan Akhirat

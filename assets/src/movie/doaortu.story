@@ -4,7 +4,7 @@ movie Doa Orang Tua.webm
 fps 8
 frames 272
 end 268
-music doaortu.score -13
+music doaortu.score
 
 scene doa 5.5 place=mosque
 title 0.3 Doa untuk Ayah dan Ibu

@@ -3,7 +3,7 @@ movie Animasi Ending.webm
 fps 12
 frames 948
 end 935
-music ending.score -12
+music ending.score
 
 scene village 9 tod=sunset
 caption 0.6 Hari sudah sore. Matahari mulai terbenam.

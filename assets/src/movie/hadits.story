@@ -5,7 +5,7 @@ fps 10
 frames 480
 end 479
 
-music hadits.score -13
+music hadits.score
 
 scene card 5 figure=biasa x=400
 title 0.4 Hadits Hari Ini

@@ -4,7 +4,7 @@ movie AnimasiIntro.webm
 fps 24
 frames 2016
 end 2000
-music intro.score -11
+music intro.score
 bitrate 420k
 
 scene dawn 9

@@ -3,7 +3,7 @@ movie Animasi Shalat.webm
 fps 12
 frames 864
 end 855
-music shalat.score -13
+music shalat.score
 
 scene card 6 bg=mosque figure=koko x=400
 title 0.4 Gerakan Shalat
