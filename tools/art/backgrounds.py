@@ -532,7 +532,7 @@ def bg_buangSampah(ctx, w=W, h=H):
 
 # The board's top band (y 0 to 96) is left clear: the wrong-answer overlay lies beneath the board,
 # and its message shows there, above the slots, where no tile falls or rests.
-MATH_MESSAGE_BAND = (44, 94)
+MATH_MESSAGE_BAND = (44, 90)
 
 
 def bg_matematika(ctx, w=W, h=H):
