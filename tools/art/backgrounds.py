@@ -327,14 +327,24 @@ def bg_puzzle(ctx, w=W, h=H):
     ctx.set_dash([8, 8])
     stroke(ctx, "sand", 3)
     ctx.set_dash([])
-    # on the right: Pendaru's tidy-up checklist, where the scattered pieces fly
-    rrect(ctx, 560, 300, 210, 150, 12)
-    paint(ctx, "cream", lw=3)
-    text(ctx, "Ayo rapikan!", 665, 322, 20, "coral")
-    for i, t in enumerate(("Sprei", "Bantal", "Selimut")):
-        rrect(ctx, 580, 344 + i * 32, 22, 22, 5)
-        paint(ctx, "white", lw=2.5)
-        text(ctx, t, 612, 355 + i * 32, 17, "out", align="left")
+    # on the right, where the loose pieces fly: a window and a potted plant, nothing to press
+    window(ctx, 590, 90, 150, 130, "teal")
+    rrect(ctx, 566, 240, 198, 10, 4)
+    paint(ctx, "wood", lw=2.5)
+    poly(ctx, [(690, 450), (742, 450), (736, 404), (696, 404)])
+    paint(ctx, "coral", lw=3)
+    rrect(ctx, 690, 398, 52, 12, 4)
+    paint(ctx, dark(P["coral"], 0.15), lw=2.5)
+    for dx, r, c in ((-16, -35, "green"), (16, 35, "green"), (0, 0, "leaf")):
+        ctx.save()
+        ctx.translate(716 + dx * 0.4, 400)
+        ctx.rotate(math.radians(r))
+        ellipse(ctx, 0, -26, 12, 26)
+        paint(ctx, c, lw=2.5)
+        ctx.move_to(0, -4)
+        ctx.line_to(0, -44)
+        stroke(ctx, dark(col(c), 0.2), 1.5)
+        ctx.restore()
     text(ctx, "MERAPIKAN KASUR", 284, 31, 20, "white", "out", 5)
 
 
@@ -416,9 +426,17 @@ def bg_wudhu(ctx, w=W, h=H):
     ctx.move_to(380, 150)
     ctx.line_to(480, 150)
     stroke(ctx, "dkwood", 4)
-    rrect(ctx, 350, 258, 160, 28, 8)
-    paint(ctx, "teal", lw=2.5)
-    text(ctx, "TEMPAT WUDHU", 430, 272, 16, "white", "out", 3)
+    # the place's name on a board hung from the trim, over the tap where Pendaru washes
+    cx, y0, y1 = 168, 48, 77
+    for hx in (cx - 58, cx + 58):
+        ctx.move_to(hx, 40)
+        ctx.line_to(hx, y0 + 4)
+        stroke(ctx, "dkwood", 2.5)
+        ellipse(ctx, hx, 41, 3, 3)
+        paint(ctx, "steel", lw=1.5)
+    rrect(ctx, cx - 80, y0, 160, y1 - y0, 8)
+    paint(ctx, "teal", "dkwood", 3)
+    text(ctx, "TEMPAT WUDHU", cx, (y0 + y1) / 2, 17, "white", "out", 3)
 
 
 # ---------------------------------------------------------------- catching fruit: garden, foreground, ground strip
@@ -512,27 +530,62 @@ def bg_buangSampah(ctx, w=W, h=H):
 
 # ---------------------------------------------------------------- arithmetic: background, board, wrong-answer overlay
 
+# The board's top band (y 0 to 96) is left clear: the wrong-answer overlay lies beneath the board,
+# and its message shows there, above the slots, where no tile falls or rests.
+MATH_MESSAGE_BAND = (44, 90)
+
+
 def bg_matematika(ctx, w=W, h=H):
     wallpaper(ctx, 0, 0, w, 380, light(P["lilac"], 0.45), light(P["lilac"], 0.6), "dots", 34)
     floor(ctx, 380, w, h, "wood")
     skirting(ctx, 382, w)
-    # numbers floating on the wall, drawn like stickers
-    for x, y, s, c in ((730, 120, "1", "coral"), (760, 200, "2", "blue"), (720, 330, "3", "green"),
-                       (40, 330, "+", "orange"), (20, 410, "5", "purple"), (770, 440, "=", "teal")):
-        text(ctx, s, x, y, 38, c, "white", 8)
+    # a paper garland along the top of the wall, pale so it stays behind the message band
+    ctx.move_to(-10, 46)
+    for x in range(0, w + 40, 80):
+        ctx.curve_to(x + 20, 62, x + 60, 62, x + 80, 46)
+    stroke(ctx, light(P["purple"], 0.35), 2.5)
+    for i, x in enumerate(range(10, w, 40)):
+        t = (x % 80) / 80.0
+        y = 46 + 16 * math.sin(math.pi * t) * 0.75
+        poly(ctx, [(x - 9, y), (x + 9, y), (x, y + 16)])
+        fill(ctx, light(P[("coral", "sky", "gold", "leaf")[i % 4]], 0.45))
+    # beside the check button: a child's drawing pinned to the wall and a potted plant on a shelf
+    rrect(ctx, 722, 104, 66, 80, 4)
+    paint(ctx, "white", lw=2.5)
+    ctx.rectangle(728, 110, 54, 68)
+    fill(ctx, light(P["sky"], 0.4))
+    ctx.rectangle(728, 158, 54, 20)
+    fill(ctx, light(P["leaf"], 0.3))
+    poly(ctx, [(738, 158), (738, 142), (750, 132), (762, 142), (762, 158)])
+    paint(ctx, light(P["coral"], 0.3), lw=1.5)
+    ellipse(ctx, 772, 122, 6, 6)
+    fill(ctx, light(P["gold"], 0.2))
+    ellipse(ctx, 755, 104, 4, 4)
+    paint(ctx, "red", lw=1.5)
+    rrect(ctx, 724, 232, 64, 6, 2)
+    paint(ctx, "wood", lw=2)
+    poly(ctx, [(741, 232), (771, 232), (767, 212), (745, 212)])
+    paint(ctx, light(P["coral"], 0.2), lw=2)
+    for dx, r in ((-10, -30), (0, 0), (10, 30)):
+        ctx.save()
+        ctx.translate(756 + dx * 0.5, 212)
+        ctx.rotate(math.radians(r))
+        ellipse(ctx, 0, -12, 6, 12)
+        paint(ctx, light(P["leaf"], 0.15), lw=1.8)
+        ctx.restore()
 
 
 def board(ctx, w=W, h=300):
-    """The blackboard with its seven slots; the screen puts it at (0, 0)."""
-    rrect(ctx, 30, 34, 680, 258, 16)
+    """The blackboard with its seven slots; the screen puts it at (0, 0). Clear above y 96."""
+    rrect(ctx, 30, 96, 680, 196, 16)
     paint(ctx, "dkwood", lw=3.5)
-    rrect(ctx, 44, 46, 652, 234, 8)
+    rrect(ctx, 44, 108, 652, 172, 8)
     fill(ctx, (0.2, 0.42, 0.33))
     ctx.save()
-    rrect(ctx, 44, 46, 652, 234, 8)
+    rrect(ctx, 44, 108, 652, 172, 8)
     ctx.clip()
-    for x, y in ((120, 80), (600, 270), (300, 275)):
-        ellipse(ctx, x, y, 80, 14)
+    for x, y in ((120, 124), (600, 270), (300, 275)):
+        ellipse(ctx, x, y, 80, 12)
         fill(ctx, (0.26, 0.5, 0.4), 0.8)
     ctx.restore()
     # chalk ledge
@@ -540,7 +593,7 @@ def board(ctx, w=W, h=300):
     paint(ctx, "wood", lw=2.5)
     rrect(ctx, 540, 276, 30, 8, 3)
     paint(ctx, "white", lw=1.5)
-    text(ctx, "Susun hitungan yang benar!", 370, 70, 20, "white", align="center")
+    text(ctx, "Susun hitungan yang benar!", 370, 128, 19, "white", align="center")
     slots = [69, 140, 304, 374, 534, 606]
     for x in slots:
         rrect(ctx, x, 157, 60, 109, 10)
@@ -554,13 +607,14 @@ def board(ctx, w=W, h=300):
     ctx.set_dash([7, 6])
     stroke(ctx, "gold", 3)
     ctx.set_dash([])
+    # the operator's place asks for a sign; chalk-faint so it does not read as a tile
+    text(ctx, "?", 252, 211, 34, light(P["gold"], 0.2))
     text(ctx, "=", 484, 211, 64, "white")
-    # small labels under the number pairs
+    # small lines under the number pairs
     for cx in ((69 + 200) / 2, (304 + 434) / 2, (534 + 666) / 2):
-        ctx.move_to(cx - 55, 145)
-        ctx.line_to(cx + 55, 145)
+        ctx.move_to(cx - 55, 148)
+        ctx.line_to(cx + 55, 148)
         stroke(ctx, "white", 2, 0.5)
-    text(ctx, "?", 252, 130, 20, "gold")
 
 
 def efek_salah(ctx, w=W, h=H):
@@ -570,9 +624,11 @@ def efek_salah(ctx, w=W, h=H):
     g.add_color_stop_rgba(1, *P["red"], 0.8)
     ctx.set_source(g)
     ctx.paint()
-    rrect(ctx, 230, 300, 340, 56, 28)
+    # the message sits in the band the board leaves clear, above the slots and below the HUD
+    y0, y1 = MATH_MESSAGE_BAND
+    rrect(ctx, 160, y0, 420, y1 - y0, (y1 - y0) / 2)
     paint(ctx, "red", lw=3.5)
-    text(ctx, "Belum benar, coba lagi!", 400, 327, 24, "white", "out", 4)
+    text(ctx, "Belum benar, coba lagi!", 370, (y0 + y1) / 2, 26, "white", "out", 4)
 
 
 # ---------------------------------------------------------------- cleaning the street
@@ -606,14 +662,17 @@ def bg_membuangBatu(ctx, w=W, h=H):
         flower(ctx, x, 440, 1.0, "pink")
     bush(ctx, 120, 470, 0.8, "green")
     bush(ctx, 300, 468, 0.7, "dkgreen")
-    # arrows beside the last place of the row: metal goes up, fruit goes down
-    for y0, y1, c, t in ((200, 150, "steel", "BESI"), (330, 380, "orange", "BUAH")):
-        sx = 500
+    # arrows beside the last place of the row, metal up and fruit down, each with its name in
+    # letters big enough to read on a tablet (sticker lettering, not a plate that looks pressable)
+    for y0, y1, c, t in ((204, 146, "steel", "BESI"), (326, 384, "orange", "BUAH")):
+        sx = 504
         up = y1 < y0
-        poly(ctx, [(sx - 8, y0), (sx + 8, y0), (sx + 8, y1 + (12 if up else -12)), (sx + 16, y1 + (12 if up else -12)),
-                   (sx, y1), (sx - 16, y1 + (12 if up else -12)), (sx - 8, y1 + (12 if up else -12))])
-        paint(ctx, c, lw=2.5)
-        text(ctx, t, sx - 30, (y0 + y1) / 2, 14, "white", "out", 3, align="right")
+        head = y1 + (16 if up else -16)
+        poly(ctx, [(sx - 10, y0), (sx + 10, y0), (sx + 10, head), (sx + 21, head), (sx, y1), (sx - 21, head),
+                   (sx - 10, head)])
+        paint(ctx, c, lw=3)
+        py = (y0 + y1) / 2
+        text(ctx, t, sx - 26, py, 28, dark(col(c), 0.25), "white", 7, align="right")
 
 
 # ---------------------------------------------------------------- leaderboard

@@ -370,11 +370,25 @@ def drop(ctx, x, y, r, lw):
     fill(ctx, "white", 0.8)
 
 
+# The sorting game's items fall 7 px a frame and may stop up to 7 px past their floor line, below
+# the screen's edge; the arithmetic tiles fall 5 px a frame. Their pictures keep that much clear.
+ITEM_FLOOR_MARGIN = 7
+TILE_FLOOR_MARGIN = 5
+
+
+def _clear_bottom(ctx, w, h, margin):
+    """Shrinks what follows about the top centre so that the lowest `margin` px stay clear."""
+    k = (h - margin) / float(h)
+    ctx.translate(w * (1 - k) / 2, 0)
+    ctx.scale(k, k)
+
+
 def wet_item(ctx, i, w, h):
     """basah1..7: organic leftovers, moist, on a green tray, with water drops."""
     s = min(w, h) / 100.0
     kind = WET[i - 1]
     ctx.save()
+    _clear_bottom(ctx, w, h, ITEM_FLOOR_MARGIN)
     rrect(ctx, 4 * s, 4 * s, w - 8 * s, h - 8 * s, 16 * s)
     fill(ctx, light(P["leaf"], 0.55), 0.9)
     rrect(ctx, 4 * s, 4 * s, w - 8 * s, h - 8 * s, 16 * s)
@@ -420,6 +434,8 @@ def dry_item(ctx, i, w, h):
     """kering1..5: non-organic, crisp and dry, on a yellow tray."""
     s = min(w, h) / 100.0
     kind = DRY[i - 1]
+    ctx.save()
+    _clear_bottom(ctx, w, h, ITEM_FLOOR_MARGIN)
     rrect(ctx, 4 * s, 4 * s, w - 8 * s, h - 8 * s, 16 * s)
     fill(ctx, light(P["gold"], 0.55), 0.9)
     rrect(ctx, 4 * s, 4 * s, w - 8 * s, h - 8 * s, 16 * s)
@@ -485,6 +501,7 @@ def dry_item(ctx, i, w, h):
         ellipse(ctx, 0, -26, 22, 5)
         paint(ctx, "white", lw=lw)
         text(ctx, "ES", 0, 6, 14, "coral")
+    ctx.restore()
     ctx.restore()
 
 
@@ -685,16 +702,17 @@ def card_back(ctx, w, h):
 def math_tile(ctx, sym, w, h):
     op = sym in "+-x/"
     c = "orange" if op else "cream"
-    rrect(ctx, 3, 6, w - 6, h - 8, 10)
+    b = h - TILE_FLOOR_MARGIN  # the tile's drawn bottom edge, its shadow included
+    rrect(ctx, 3, 6, w - 6, b - 6, 10)
     fill(ctx, dark(col(c), 0.3))
-    rrect(ctx, 3, 3, w - 6, h - 10, 10)
+    rrect(ctx, 3, 3, w - 6, b - 8, 10)
     fill(ctx, c)
-    rrect(ctx, 8, 8, w - 16, (h - 20) * 0.42, 7)
+    rrect(ctx, 8, 8, w - 16, (b - 18) * 0.42, 7)
     fill(ctx, light(col(c), 0.4), 0.6)
-    rrect(ctx, 3, 3, w - 6, h - 6, 10)
+    rrect(ctx, 3, 3, w - 6, b - 5, 10)
     stroke(ctx, "out", 3)
     glyph = {"x": "\u00d7", "/": ":", "-": "\u2212"}.get(sym, sym)
-    text(ctx, glyph, w / 2, h / 2 - 2, 50 if not op else 54, "white" if op else "navy",
+    text(ctx, glyph, w / 2, b / 2 - 1, 50 if not op else 54, "white" if op else "navy",
          "out" if op else None, 6 if op else 0)
 
 
