@@ -424,13 +424,13 @@ def feedback(ctx, kind, i, n, w=200, h=200):
         pulse = 1 + 0.05 * abs(math.sin(t * 2 * math.pi * 2))
         for k in range(10):  # short jolts around the disc, still while it shakes
             a = k * math.pi / 5 + math.pi / 10
-            r0, r1 = 66, 90 if k % 2 else 80
+            r0, r1 = 66, 92 if k % 2 else 84
             ctx.move_to(cx + math.cos(a) * r0, cy + math.sin(a) * r0)
             ctx.line_to(cx + math.cos(a) * r1, cy + math.sin(a) * r1)
             stroke(ctx, "coral", 7)
         ellipse(ctx, cx + dx, cy, 60 * pulse, 60 * pulse)
         paint(ctx, "red", lw=4)
-        ui.draw_icon(ctx, "cross", cx + dx, cy, 44 * pulse, "white")
+        ui.draw_icon(ctx, "cross", cx + dx, cy, 40 * pulse, "white")
 
 
 WUDHU_STEPS = [("Cuci Tangan", "hands"), ("Berkumur", "mouth"), ("Basuh Wajah", "face"), ("Basuh Tangan", "arms"),
