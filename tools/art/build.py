@@ -21,7 +21,7 @@ import pictures as pics  # noqa: E402
 import props  # noqa: E402
 import ui  # noqa: E402
 from rig import skeleton_xml, pose, bounds  # noqa: E402
-from style import Pic, save_png, P, col, dark, light, rounded_star, fill, stroke  # noqa: E402
+from style import Pic, save_png, stroke  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MANIFEST = os.path.join(ROOT, "assets", "src", "manifest.json")
