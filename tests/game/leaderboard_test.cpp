@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "States/State_Leaderboard.h"
 #include "engine/text/text_field.h"
 #include "game_fixture.h"
@@ -207,6 +211,71 @@ TEST_F(LeaderboardTest, OnlyTheBackButtonLeaves) {
   game_->queueInput(eng::InputKind::Up, 0, b.x + b.width / 2, b.y + b.height / 2);
   frames(1);
   EXPECT_EQ(game_->screensBuilt(), built + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// On the real pictures, drawn on the GPU; skipped where no GL context can be made.
+
+class LeaderboardArtTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+    GameData::clearData();
+  }
+};
+
+// Shown at 0.3 of their size, a star and an empty slot must still be told apart at a glance: the
+// star is gold at its heart, the slot hollow, its heart the panel's own light colour and only its
+// rim drawn.
+TEST_F(LeaderboardArtTest, EmptySlotsReadAsHollowBesideGoldStarsAtTheirSmallSize) {
+  const int scores[7] = {6000, 2500, 999, 3000, 0, 5200, 1000};
+  for (int g = 0; g < 7; ++g) GameData::SaveScore(g + 1, scores[g]);
+  game_->changeState(Main::STATE_LEADERBOARD);
+  frames(2);
+  auto* board = dynamic_cast<State_Leaderboard*>(game_->state());
+  ASSERT_NE(board, nullptr);
+  const eng::Snapshot shot = host_->capture();
+  if (shot.empty()) GTEST_SKIP() << "no GL context through SDL's offscreen driver";
+  ASSERT_EQ(shot.width, 800);
+
+  struct Rgb {
+    int r, g, b;
+  };
+  auto avg = [&](int cx, int cy) {  // a 3 x 3 average, so one stray texel decides nothing
+    Rgb c{0, 0, 0};
+    for (int y = cy - 1; y <= cy + 1; ++y)
+      for (int x = cx - 1; x <= cx + 1; ++x) c.r += shot.at(x, y, 0), c.g += shot.at(x, y, 1), c.b += shot.at(x, y, 2);
+    return Rgb{c.r / 9, c.g / 9, c.b / 9};
+  };
+  int stars = 0, slots = 0;
+  for (int r = 0; r < State_Leaderboard::ROWS; ++r) {
+    for (int j = 0; j < 3; ++j) {
+      SCOPED_TRACE("row " + std::to_string(r) + " slot " + std::to_string(j));
+      const eng::Rect cell = board->bintangOff[r][j]->bounds(nullptr);
+      const int cx = static_cast<int>(cell.x + cell.width / 2), cy = static_cast<int>(cell.y + cell.height / 2 + 0.5f);
+      const Rgb heart = avg(cx, cy);
+      const Rgb panel = avg(static_cast<int>(cell.x) - 5, cy);  // the row's stripe just left of the slots
+      if (board->bintangOn[r][j]->visible()) {
+        ++stars;
+        EXPECT_GT(heart.r, 220);
+        EXPECT_GT(heart.r - heart.b, 80) << "a gold heart";
+        continue;
+      }
+      ++slots;
+      EXPECT_LT(std::abs(heart.r - panel.r) + std::abs(heart.g - panel.g) + std::abs(heart.b - panel.b), 45)
+          << "the slot's heart is the panel's colour (" << heart.r << "," << heart.g << "," << heart.b << " on "
+          << panel.r << "," << panel.g << "," << panel.b << ")";
+      int darkest = 255 * 3;
+      for (int y = static_cast<int>(cell.y); y < static_cast<int>(cell.y + cell.height); ++y)
+        for (int x = static_cast<int>(cell.x); x < static_cast<int>(cell.x + cell.width); ++x)
+          darkest = std::min(darkest, shot.at(x, y, 0) + shot.at(x, y, 1) + shot.at(x, y, 2));
+      EXPECT_LT(darkest, panel.r + panel.g + panel.b - 120) << "its rim shows";
+    }
+  }
+  EXPECT_EQ(stars, 3 + 1 + 0 + 2 + 0 + 3 + 1);
+  EXPECT_EQ(slots, 21 - stars);
 }
 
 }  // namespace

@@ -440,4 +440,49 @@ TEST(WudhuRandomize, KeepsEveryCardAndReachesEveryPlace) {
   EXPECT_EQ(seen.size(), 36u);
 }
 
+// A wrong answer must read as clearly as a right one: frame for frame, the wrong feedback covers
+// about as much of the stage as the right one, in red where the right one is green, and has its
+// size, since the game centres both by the right one's width.
+TEST_F(WudhuTest, WrongFeedbackIsAsBigAndBoldAsTheRightOneInItsOwnColour) {
+  const auto atlas = resources_2::getWudhuAtlas1();
+  ASSERT_NE(atlas, nullptr);
+  const std::vector<eng::Texture> right = atlas->getTextures("benar000"), wrong = atlas->getTextures("salah000");
+  ASSERT_FALSE(right.empty());
+  ASSERT_EQ(wrong.size(), right.size());
+  struct Ink {
+    int drawn = 0, red = 0, green = 0, x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  };
+  auto ink = [](const eng::Texture& t) {
+    const std::vector<std::uint8_t> px = t.root()->readPixels();
+    const int W = t.root()->width;
+    Ink k;
+    const eng::Rect r = t.region();
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * W + x) * 4];
+        if (p[3] < 128) continue;
+        ++k.drawn;
+        k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
+        if (p[0] > p[1] + 60 && p[0] > p[2] + 40) ++k.red;
+        if (p[1] > p[0] + 40) ++k.green;
+      }
+    }
+    return k;
+  };
+  for (std::size_t i = 0; i < right.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(wrong[i].width(), right[i].width());
+    EXPECT_FLOAT_EQ(wrong[i].height(), right[i].height());
+    const Ink r = ink(right[i]), w = ink(wrong[i]);
+    ASSERT_GT(r.drawn, 0);
+    EXPECT_GE(w.drawn * 100, r.drawn * 85) << "as much ink";
+    EXPECT_GE((w.x1 - w.x0) * 100, (r.x1 - r.x0) * 85) << "as wide";
+    EXPECT_GE((w.y1 - w.y0) * 100, (r.y1 - r.y0) * 85) << "as tall";
+    EXPECT_GT(w.red, w.drawn / 2) << "red";
+    EXPECT_EQ(w.green, 0);
+    EXPECT_GT(r.green, r.drawn / 3) << "green";
+    EXPECT_EQ(r.red, 0);
+  }
+}
+
 }  // namespace

@@ -21,19 +21,12 @@ import pictures as pics  # noqa: E402
 import props  # noqa: E402
 import ui  # noqa: E402
 from rig import skeleton_xml, pose, bounds  # noqa: E402
-from style import Pic, save_png, P, col, dark, light, rounded_star, fill, stroke  # noqa: E402
+from style import Pic, save_png, stroke  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MANIFEST = os.path.join(ROOT, "assets", "src", "manifest.json")
 APP = os.path.join(ROOT, "assets", "app")
 COMPILED = os.path.join(ROOT, "assets", "compiled")
-
-
-def _star_slot(ctx, w, h, a):
-    rounded_star(ctx, w / 2, h / 2 + 1, w * 0.44, w * 0.22)
-    fill(ctx, dark(P["sand"], 0.25), 0.9)
-    rounded_star(ctx, w / 2, h / 2 + 1, w * 0.44, w * 0.22)
-    stroke(ctx, "out", 3)
 
 
 def _fruit(ctx, w, h, a):
@@ -81,7 +74,7 @@ DRAW = {
     "title_borquental": lambda c, w, h, a: pics.title_borquental(c, w, h),
     "title_zendrill": lambda c, w, h, a: pics.title_zendrill(c, w, h),
     "star": lambda c, w, h, a: ui.star_picture(c, w / 2, h / 2, w * 0.46),
-    "star_slot": _star_slot,
+    "star_slot": lambda c, w, h, a: ui.star_slot(c, w, h),
     "card_back": lambda c, w, h, a: props.card_back(c, w, h),
     "card": lambda c, w, h, a: props.card_face(c, a["kind"], w, h),
     "fruit": _fruit,

@@ -8,7 +8,7 @@ import props
 import pictures
 import people
 import ui
-from rig import Frame, Skel, pose, bounds, draw_figure
+from rig import Frame, Skel, pose, bounds, draw_figure, bone_point
 from style import (P, col, dark, light, mix, rrect, ellipse, poly, smooth, star_path, rounded_star, heart_path,
                    paint, fill, stroke, body, text, glint, soft_glow, clip_do, Pic)
 from scenery import house, mosque, tree, bush, flower
@@ -319,7 +319,7 @@ def draw_tempat_sholat(ctx, w, h):
         fill(ctx, "gold")
     rrect(ctx, w / 2 - 80, h * 0.93 - 6, 160, 26, 8)
     paint(ctx, "teal", lw=2.5)
-    text(ctx, "Tempat Sholat", w / 2, h * 0.93 + 7, 17, "white", "out", 3)
+    text(ctx, "Tempat Shalat", w / 2, h * 0.93 + 7, 17, "white", "out", 3)
 
 
 # ---------------------------------------------------------------- Tovira's house objects
@@ -503,48 +503,76 @@ def _collector_top(ctx, w, h, kind):
 # ---------------------------------------------------------------- the butterfly of the title menu
 
 def butterfly():
-    W, H = 96, 84
-    S = 1.45  # drawn larger than its parts' design size, so it shows well beside the titles
-    sk = Skel("Kupu2", (W, H), "flaps its wings")
+    """Seen from above, head first: a slim dark body with antennae between two pairs of bright
+    wings. The wings beat by narrowing to under half their span and back, so every frame still
+    shows their shape, never an edge."""
+    S = 1.28  # drawn larger than its parts' design size, so it shows well beside the titles
+    sk = Skel("Kupu2", (0, 0), "flaps its wings")
     fr = {}
+    WW, WH = 50, 72  # one side's wings; the joint with the body is at (0, 30)
 
-    def wing(ctx, w, h, c1, c2):
-        smooth(ctx, [(4, h * 0.5), (w * 0.3, 4), (w * 0.9, h * 0.1), (w - 4, h * 0.45), (w * 0.6, h * 0.62),
-                     (w * 0.85, h - 6), (w * 0.35, h - 4), (8, h * 0.62)], tension=0.4)
-        paint(ctx, c1, lw=3)
-        ellipse(ctx, w * 0.6, h * 0.3, w * 0.14, h * 0.1)
-        fill(ctx, c2)
-        ellipse(ctx, w * 0.5, h * 0.78, w * 0.1, h * 0.08)
-        fill(ctx, c2)
-        ellipse(ctx, w * 0.35, h * 0.3, w * 0.06, h * 0.05)
-        fill(ctx, "white", 0.8)
+    def wing(ctx):
+        # the hind wing under the fore wing, each rimmed dark with light spots, like a monarch's
+        hind = [(2, 34), (20, 38), (36, 50), (36, 64), (24, 70), (10, 64), (3, 50)]
+        fore = [(2, 28), (10, 12), (26, 3), (44, 2), (48, 12), (44, 28), (30, 38), (12, 38), (2, 34)]
+        for pts, inset in ((hind, 0.78), (fore, 0.74)):
+            smooth(ctx, pts, tension=0.45)
+            paint(ctx, "hair", lw=3)
+            cx = sum(p[0] for p in pts) / len(pts)
+            cy = sum(p[1] for p in pts) / len(pts)
+            smooth(ctx, [(cx + (x - cx) * inset, cy + (y - cy) * inset) for x, y in pts], tension=0.45)
+            fill(ctx, "orange")
+        for x0, y0, x1, y1 in ((4, 31, 40, 10), (4, 32, 34, 30), (4, 36, 26, 60)):  # veins
+            ctx.move_to(x0, y0)
+            ctx.line_to(x1, y1)
+            stroke(ctx, dark(P["orange"], 0.3), 1.6)
+        for x, y, r in ((44, 8, 2.4), (45, 18, 2.0), (38, 3.6, 1.8), (30, 66, 2.0), (34, 57, 1.8), (18, 68, 1.8)):
+            ellipse(ctx, x, y, r, r)
+            fill(ctx, "cream")
+        ellipse(ctx, 24, 20, 6.5, 5)
+        fill(ctx, "gold")
+        ellipse(ctx, 20, 52, 5, 4.5)
+        fill(ctx, "gold")
 
-    fr["kupu_wing"] = Frame("kupu_wing", 46 * S, 64 * S, lambda ctx: (ctx.scale(S, S), wing(ctx, 46, 64, "orange", "gold")))
-    fr["kupu_wing_far"] = Frame("kupu_wing_far", 46 * S, 64 * S,
-                                lambda ctx: (ctx.scale(S, S), wing(ctx, 46, 64, dark(P["orange"], 0.2), "honey")))
+    fr["kupu_wing"] = Frame("kupu_wing", WW * S, WH * S, lambda ctx: (ctx.scale(S, S), wing(ctx)))
+
+    BW, BH = 22, 66  # the body, head at the top, antennae curling out above it
 
     def bodyd(ctx):
-        rrect(ctx, 4, 14, 12, 46, 6)
-        paint(ctx, "hair", lw=2.5)
-        ellipse(ctx, 10, 10, 8, 8)
-        paint(ctx, "hair", lw=2.5)
         for sx in (-1, 1):
-            ctx.move_to(10 + sx * 3, 4)
-            ctx.curve_to(10 + sx * 5, -2, 10 + sx * 8, 0, 10 + sx * 9, 2)
-            stroke(ctx, "hair", 2)
-        ellipse(ctx, 7, 9, 1.6, 1.6)
-        fill(ctx, "white")
-    fr["kupu_body"] = Frame("kupu_body", 20 * S, 62 * S, lambda ctx: (ctx.scale(S, S), bodyd(ctx)))
+            ctx.move_to(BW / 2 + sx * 2, 14)
+            ctx.curve_to(BW / 2 + sx * 4, 6, BW / 2 + sx * 7, 3, BW / 2 + sx * 9, 3)
+            stroke(ctx, "hair", 2.2)
+            ellipse(ctx, BW / 2 + sx * 9, 3.2, 2.4, 2.4)
+            fill(ctx, "hair")
+        rrect(ctx, BW / 2 - 4.5, 22, 9, 42, 4.5)
+        paint(ctx, "hair", lw=2)
+        ellipse(ctx, BW / 2, 22, 5.5, 7)
+        paint(ctx, "hair", lw=2)
+        ellipse(ctx, BW / 2, 14, 5, 4.5)
+        paint(ctx, "hair", lw=2)
+        for sx in (-1, 1):
+            ellipse(ctx, BW / 2 + sx * 2.2, 13.5, 1.2, 1.2)
+            fill(ctx, "white")
+        for y in (34, 42, 50):
+            ctx.move_to(BW / 2 - 4, y)
+            ctx.line_to(BW / 2 + 4, y)
+            stroke(ctx, light(P["hair"], 0.25), 1.4)
+
+    fr["kupu_body"] = Frame("kupu_body", BW * S, BH * S, lambda ctx: (ctx.scale(S, S), bodyd(ctx)))
     sk.bone("root")
-    sk.bone("body", "root", x=W / 2, y=H / 2 + 6, frame="kupu_body", pivotX=10 * S, pivotY=36 * S)
-    sk.bone("wingR", "body", x=-2 * S, y=-10 * S, frame="kupu_wing_far", pivotX=44 * S, pivotY=30 * S, behind=True)
-    sk.bone("wingL", "body", x=2 * S, y=-10 * S, frame="kupu_wing", pivotX=44 * S, pivotY=30 * S, scaleX=-1)
+    sk.bone("body", "root", x=0, y=0, frame="kupu_body", pivotX=BW / 2 * S, pivotY=22 * S)
+    for side, sx in (("R", 1), ("L", -1)):
+        sk.bone("wing" + side, "body", x=sx * 2 * S, y=0, frame="kupu_wing", pivotX=0, pivotY=30 * S,
+                scaleX=sx, behind=True)
     _fit_origin(sk, fr)
-    by = sk.find("body").y
     a = sk.anim("AnimasiKupu2", 0.4, loop=0, fadeIn=0.1)
-    a.cycle("wingL", "scaleX", [-1, -0.25, -1])
-    a.cycle("wingR", "scaleX", [1, 0.3, 1])
-    a.cycle("body", "y", [by, by - 8, by])
+    a.cycle("wingR", "scaleX", [1, 0.45, 1])
+    a.cycle("wingL", "scaleX", [-1, -0.45, -1])
+    a.cycle("wingR", "scaleY", [1, 0.94, 1])
+    a.cycle("wingL", "scaleY", [1, 0.94, 1])
+    by = sk.find("body").y
+    a.cycle("body", "y", [by, by - 6, by])
     return sk, fr
 
 
@@ -805,6 +833,27 @@ STEP_ANIM = {1: ("CuciTangan", 0.5), 2: ("kumur2", 0.2), 3: ("UsapWajah", 0.3), 
 _WUDHU = None
 
 
+def _feet_card_pose(sk, v):
+    """The feet step for its card: the whole child leaning to one foot raised into the tap's
+    stream, a hand reaching down to it, so the card reads as washing the feet at a glance."""
+    v["pw_thighR"]["rotation"] = 95
+    v["pw_shinR"]["rotation"] = -20
+    v["pw_torso"]["rotation"] = -25
+    v["pw_head"]["rotation"] = -15
+    v["pw_uparmR"]["rotation"], v["pw_forearmR"]["rotation"] = arm_ik((-100, 40), "R")
+    # the tap comes down beside the head, its stream ending on the raised foot, the gutter below
+    fx, fy = bone_point(sk, v, "pw_shinR", (0, 60))
+    spout = v["stream"]["x"] - v["tap"]["x"]
+    v["stream"]["x"] = fx + 4
+    v["tap"]["x"] = v["stream"]["x"] - spout
+    v["tap"]["y"] = fy - 120
+    v["stream"]["y"] = v["tap"]["y"] + 46
+    v["stream"]["scaleY"] = (fy - 12 - v["stream"]["y"]) / 150
+    v["basin"]["x"] = fx - 60
+    v["dropsFootR"]["alpha"] = 1
+    v["dropsFootR"]["scaleX"] = v["dropsFootR"]["scaleY"] = 1.8
+
+
 def draw_wudhu_step(ctx, n, x, y, w, h):
     """The ablution figure in the pose of step n, fitted into the box (for the step cards)."""
     global _WUDHU
@@ -814,9 +863,10 @@ def draw_wudhu_step(ctx, n, x, y, w, h):
     name, t = STEP_ANIM[n]
     an = [a for a in sk.anims if a.name == name][0]
     v = pose(sk, an, t)
-    W, H = sk.size
-    # upper body for the hand and head steps, the whole figure for the feet
-    crop = (100, 10, 300, 260) if n in (2, 3, 5) else ((20, 30, 380, 330) if n in (1, 4) else (90, 170, 330, 410))
+    if n == 6:
+        _feet_card_pose(sk, v)
+    # upper body for the hand and head steps, the whole child from cap to soles for the feet
+    crop = (100, 10, 300, 260) if n in (2, 3, 5) else ((20, 30, 380, 330) if n in (1, 4) else (-12, -20, 332, 404))
     cx0, cy0, cx1, cy1 = crop
     s = min(w / (cx1 - cx0), h / (cy1 - cy0))
     ctx.save()

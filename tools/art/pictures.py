@@ -386,14 +386,23 @@ def cek(ctx, w=200, h=190):
     ctx.set_dash([12, 9])
     stroke(ctx, "green", 5)
     ctx.set_dash([])
-    ellipse(ctx, w / 2, h / 2 - 14, 44, 44)
-    paint(ctx, light(P["leaf"], 0.3), "green", 4)
-    ui.draw_icon(ctx, "check", w / 2, h / 2 - 14, 30, "white")
+    # a quiet tick, drawn in the box's own greens: the bold tick and cross are the feedback's
+    cx, cy, s = w / 2, h / 2 - 14, 30
+    ellipse(ctx, cx, cy, 44, 44)
+    paint(ctx, light(P["leaf"], 0.6), light(P["green"], 0.2), 3)
+    ctx.move_to(cx - s * 0.7, cy)
+    ctx.line_to(cx - s * 0.15, cy + s * 0.55)
+    ctx.line_to(cx + s * 0.75, cy - s * 0.6)
+    ctx.set_line_cap(1)
+    ctx.set_line_join(1)
+    stroke(ctx, light(P["green"], 0.35), 9)
     text(ctx, "Taruh di sini", w / 2, h - 34, 20, "dkgreen")
 
 
 def feedback(ctx, kind, i, n, w=200, h=200):
-    """Frame i of n of the right (a star-burst tick) or wrong (a shaking cross) feedback, looping."""
+    """Frame i of n of the right (a green tick in a gold burst) or wrong (a red cross in a coral
+    burst, shaking) feedback, looping. Both have the same size and weight, so a wrong answer reads
+    as clearly as a right one."""
     t = i / n
     cx, cy = w / 2, h / 2
     if kind == "benar":
@@ -411,17 +420,17 @@ def feedback(ctx, kind, i, n, w=200, h=200):
             a = t * 2 * math.pi + k * 2.1
             glint(ctx, cx + math.cos(a) * 80, cy + math.sin(a) * 80, 10)
     else:
-        dx = math.sin(t * 2 * math.pi * 2) * 8
-        ellipse(ctx, cx + dx, cy, 60, 60)
+        dx = math.sin(t * 2 * math.pi * 2) * 7  # a head-shake: no
+        pulse = 1 + 0.05 * abs(math.sin(t * 2 * math.pi * 2))
+        for k in range(10):  # short jolts around the disc, still while it shakes
+            a = k * math.pi / 5 + math.pi / 10
+            r0, r1 = 66, 92 if k % 2 else 84
+            ctx.move_to(cx + math.cos(a) * r0, cy + math.sin(a) * r0)
+            ctx.line_to(cx + math.cos(a) * r1, cy + math.sin(a) * r1)
+            stroke(ctx, "coral", 7)
+        ellipse(ctx, cx + dx, cy, 60 * pulse, 60 * pulse)
         paint(ctx, "red", lw=4)
-        ui.draw_icon(ctx, "cross", cx + dx, cy, 36, "white")
-        for k, (ox, oy) in enumerate(((-74, -50), (74, -46), (0, 80))):
-            a = (t + k / 3.0) % 1.0
-            ctx.move_to(cx + ox - 8, cy + oy - 8)
-            ctx.line_to(cx + ox + 8, cy + oy + 8)
-            ctx.move_to(cx + ox + 8, cy + oy - 8)
-            ctx.line_to(cx + ox - 8, cy + oy + 8)
-            stroke(ctx, "coral", 5, 0.3 + 0.7 * a)
+        ui.draw_icon(ctx, "cross", cx + dx, cy, 40 * pulse, "white")
 
 
 WUDHU_STEPS = [("Cuci Tangan", "hands"), ("Berkumur", "mouth"), ("Basuh Wajah", "face"), ("Basuh Tangan", "arms"),

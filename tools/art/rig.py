@@ -313,3 +313,16 @@ def bounds(skel, frames, values):
 
     walk(skel.bones[0], cairo.Matrix(), 1.0)
     return box
+
+
+def bone_point(skel, values, name, point=(0.0, 0.0)):
+    """Where a point given in a bone's own space lies in figure space, for the posed figure."""
+    parents = {b.name: b.parent for b in skel.bones}
+    m = cairo.Matrix()
+    b = name
+    while b is not None:
+        v = values[b]
+        m = m.multiply(cairo.Matrix(xx=v["scaleX"], yy=v["scaleY"]).multiply(
+            cairo.Matrix.init_rotate(math.radians(v["rotation"]))).multiply(cairo.Matrix(x0=v["x"], y0=v["y"])))
+        b = parents[b]
+    return m.transform_point(*point)

@@ -263,3 +263,13 @@ def star_picture(ctx, cx, cy, r, c="gold", lw=3.5):
     rounded_star(ctx, cx, cy, r, r * 0.5)
     stroke(ctx, "out", lw)
     glint(ctx, cx - r * 0.3, cy - r * 0.3, r * 0.18)
+
+
+def star_slot(ctx, w, h):
+    """The place of a star not earned: a hollow star, a pale rim round a faint light well, so it
+    reads as empty beside a gold star even when shown small (a thick rim survives the shrinking)."""
+    rounded_star(ctx, w / 2, h / 2 + 1, w * 0.4, w * 0.2)
+    fill(ctx, "white", 0.45)
+    rounded_star(ctx, w / 2, h / 2 + 1, w * 0.4, w * 0.2)
+    ctx.set_line_join(1)
+    stroke(ctx, light(P["dkwood"], 0.3), w * 0.11)
