@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "../game/game_fixture.h"
+#include "driver/ScriptDriver.h"
 #include "screen_check.h"
+#include "utility/AssetLookup.h"
 
 using nlohmann::json;
 
@@ -99,6 +104,56 @@ TEST(ScreenCheckScript, ListsTheDumpsItWrites) {
       "dump a.json b.json\n"
       "screenshot shots/menu.png\n";
   EXPECT_EQ(screen_check::dumpsOf(script), (std::vector<std::string>{"shots/menu.rest.json", "shots/map.play.json"}));
+}
+
+// The driver's dump and the check together, on the title menu with a button and a picture of our
+// own: what the dump says covers the button is what the check judges.
+class DumpAndCheck : public GameFixture {
+ protected:
+  std::vector<std::string> faultsWith(float buttonX, float decoX, float decoAlpha, bool decoAbove) {
+    eng::State* screen = game_->state();
+    auto* button = screen->add(lookup::button(lookup::picture("Leaderboard"), "tombolUji"));
+    button->setPosition(buttonX, 200);
+    auto deco = lookup::image("Leaderboard", "hiasan");
+    deco->setAlpha(decoAlpha);
+    deco->setPosition(decoX, 210);
+    eng::DisplayObject* added = decoAbove ? screen->addChild(std::move(deco))
+                                          : screen->addChildAt(std::move(deco), screen->childIndex(button));
+    ScriptDriver driver(*game_, {}, out_, err_);
+    const nlohmann::json d = driver.dump();
+    added->removeFromParent();
+    button->removeFromParent();
+    return screen_check::check(d, true);
+  }
+  std::ostringstream out_, err_;
+};
+
+TEST_F(DumpAndCheck, APictureOverAButtonsCentreIsFoundByItsOpaquePixels) {
+  start();
+  ASSERT_TRUE(until(Main::STATE_MENU));
+  seconds(10);
+  struct {
+    const char* what;
+    float buttonX, decoX, decoAlpha;
+    bool above;
+    const char* fault;  // empty: none
+  } cases[] = {
+      {"an opaque picture over the centre", 100, 110, 1, true, "tombolUji at (100.0, 200.0) 96.0 x 50.0 has its centre covered by hiasan"},
+      {"the same picture drawn beneath the button", 100, 110, 1, false, ""},
+      {"the same picture faded to a ghost", 100, 110, 0.3f, true, ""},
+      {"the same picture beside the button", 100, 300, 1, true, ""},
+      {"no picture near, the button past the right edge", 740, 0, 1, true, "tombolUji at (740.0, 200.0) 96.0 x 50.0 reaches past the stage: right to 836.0"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = faultsWith(c.buttonX, c.decoX, c.decoAlpha, c.above);
+    const std::string fault = c.fault;
+    if (fault.empty()) {
+      EXPECT_TRUE(got.empty()) << c.what << ": " << (got.empty() ? "" : got.front());
+    } else {
+      ASSERT_EQ(got.size(), 1u) << c.what;
+      EXPECT_NE(got.front().find(fault), std::string::npos) << c.what << ": " << got.front();
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "Data/GameData.h"
+#include "Entity/miniGameObject/PuzzlePiece.h"
 #include "Main.h"
 #include "States/BaseState.h"
 #include "States/State_Clean_Street.h"
@@ -15,7 +15,6 @@
 #include "States/State_Masjid.h"
 #include "States/State_RumahTovira.h"
 #include "engine/audio/sound_manager.h"
-#include "Entity/miniGameObject/PuzzlePiece.h"
 #include "engine/display/container.h"
 #include "engine/display/event.h"
 #include "engine/display/image.h"
@@ -171,7 +170,6 @@ const json* atPath(const json& root, const std::string& path) {
   }
   return cur;
 }
-
 
 // Objects the screen's own touch handler reacts to by identity rather than through a listener or
 // a button of their own: the places of the world screens and the street's rightmost object.
@@ -361,7 +359,10 @@ bool ScriptDriver::runCommand(const std::string& raw, int number) {
       frames(1);
     }
   } else if (cmd == "dump") {
-    if (args > 1) return bad("dump [FILE]");
+    // A file must be named .json, so a stray word after dump is still a mistyped line.
+    const std::string ext = ".json";
+    const bool named = args == 1 && w[1].size() > ext.size() && w[1].compare(w[1].size() - ext.size(), ext.size(), ext) == 0;
+    if (args > 1 || (args == 1 && !named)) return bad("dump [FILE.json]");
     if (args == 0) {
       out_ << showJson(dump()) << std::endl;
     } else {
