@@ -1,15 +1,28 @@
 #include "driver/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "Data/GameData.h"
+#include "Entity/miniGameObject/PuzzlePiece.h"
 #include "Main.h"
 #include "States/BaseState.h"
+#include "States/State_Clean_Street.h"
+#include "States/State_Kamar.h"
+#include "States/State_Masjid.h"
+#include "States/State_RumahTovira.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/display/container.h"
+#include "engine/display/event.h"
+#include "engine/display/image.h"
+#include "engine/display/movie_clip.h"
+#include "engine/display/stage.h"
+#include "engine/render/alpha_mask.h"
 #include "engine/skeleton/figure.h"
+#include "engine/state/state.h"
 #include "engine/text/text_field.h"
 
 using nlohmann::json;
@@ -156,6 +169,45 @@ const json* atPath(const json& root, const std::string& path) {
     }
   }
   return cur;
+}
+
+// Objects the screen's own touch handler reacts to by identity rather than through a listener or
+// a button of their own: the places of the world screens and the street's rightmost object.
+std::vector<const eng::DisplayObject*> screenControls(eng::State* state) {
+  if (auto* s = dynamic_cast<State_Kamar*>(state)) return {s->kasurClip, s->lemariClip, s->pintuClip};
+  if (auto* s = dynamic_cast<State_Masjid*>(state)) return {s->btnWudhuClip, s->btnShalatClip};
+  if (auto* s = dynamic_cast<State_RumahTovira*>(state)) return {s->tempatSampahClip, s->papanTulisClip};
+  if (auto* s = dynamic_cast<State_Clean_Street*>(state)) {
+    if (!s->sampahOnStreet.empty() && !s->ended()) return {s->sampahOnStreet.back()};
+  }
+  return {};
+}
+
+// Whether a touch on this object is something a screen reacts to: a button, a draggable piece,
+// an object with a touch listener of its own (not the screen or stage, which hear every touch),
+// or one the screen's handler looks for.
+bool isControl(eng::DisplayObject* o, const std::vector<const eng::DisplayObject*>& screens) {
+  if (dynamic_cast<eng::State*>(o) || dynamic_cast<eng::Stage*>(o)) return false;
+  if (dynamic_cast<eng::Button*>(o) || dynamic_cast<PuzzlePiece*>(o)) return true;
+  if (o->hasEventListener(eng::events::kTouch)) return true;
+  return std::find(screens.begin(), screens.end(), o) != screens.end();
+}
+
+// Whether the object itself draws a pixel at least half opaque at the stage point `p` (its own
+// pixels only: a container draws nothing of itself). Pictures answer by their alpha masks, text
+// fields and other drawables by their boxes.
+bool drawsOpaqueAt(eng::DisplayObject* o, float alpha, eng::Point p) {
+  if (alpha < 0.5f || dynamic_cast<eng::Container*>(o)) return false;
+  const eng::Point local = o->globalToLocal(p);
+  if (!o->localBounds().contains(local.x, local.y)) return false;
+  if (auto* img = dynamic_cast<eng::Image*>(o)) return eng::drawnAt(img->texture(), local);
+  if (auto* btn = dynamic_cast<eng::Button*>(o)) return eng::drawnAt(btn->upState(), local);
+  if (auto* clip = dynamic_cast<eng::MovieClip*>(o)) {
+    const eng::Texture* t = clip->currentTexture();
+    return t && eng::drawnAt(*t, local);
+  }
+  if (auto* text = dynamic_cast<eng::TextField*>(o)) return (text->color() >> 24) >= 0x80 && !text->text().empty();
+  return true;
 }
 
 }  // namespace
@@ -307,8 +359,18 @@ bool ScriptDriver::runCommand(const std::string& raw, int number) {
       frames(1);
     }
   } else if (cmd == "dump") {
-    if (args != 0) return bad("dump");
-    out_ << showJson(dump()) << std::endl;
+    // A file must be named .json, so a stray word after dump is still a mistyped line.
+    const std::string ext = ".json";
+    const bool named = args == 1 && w[1].size() > ext.size() && w[1].compare(w[1].size() - ext.size(), ext.size(), ext) == 0;
+    if (args > 1 || (args == 1 && !named)) return bad("dump [FILE.json]");
+    if (args == 0) {
+      out_ << showJson(dump()) << std::endl;
+    } else {
+      std::ofstream file(w[1], std::ios::binary | std::ios::trunc);
+      file << showJson(dump()) << '\n';
+      file.close();
+      if (!file) return fail(number, "dump \"" + printable(w[1]) + "\" could not be written");
+    }
   } else if (cmd == "expect") {
     if (args < 2) return bad("expect PATH VALUE");
     const std::string path = w[1];
@@ -372,22 +434,67 @@ json ScriptDriver::dump() {
   eng::SoundManager* s = main_.sound();
   d["sounds"] = s ? json(s->drainPlayed()) : json::array();
   d["mute"] = s ? s->mute() : false;
+  // Every visible object in drawing order from the bottom, with where its subtree ends, so that
+  // what is drawn above an object is what comes after that end.
+  struct Entry {
+    eng::DisplayObject* obj;
+    float alpha;
+    std::size_t end = 0;
+    bool control = false, touch = false;
+  };
+  std::vector<Entry> drawn;
+  const std::vector<const eng::DisplayObject*> places = screenControls(main_.state());
+  std::function<void(eng::DisplayObject*, float, bool)> collect = [&](eng::DisplayObject* o, float parentAlpha,
+                                                                      bool inControl) {
+    if (!o->visible()) return;
+    const float a = parentAlpha * o->alpha();
+    const bool control = isControl(o, places);
+    const std::size_t at = drawn.size();
+    drawn.push_back({o, a, 0, control, inControl || control});
+    if (auto* c = dynamic_cast<eng::Container*>(o)) {
+      for (int i = 0; i < c->numChildren(); ++i) collect(c->childAt(i), a, inControl || control);
+    }
+    drawn[at].end = drawn.size();
+  };
+  collect(&main_.stage(), 1, false);
+  collect(&main_.overlay(), 1, false);
+  auto label = [&](std::size_t k) {
+    // An unnamed picture is shown by the nearest named object that holds it.
+    for (eng::DisplayObject* o = drawn[k].obj; o; o = o->parent()) {
+      if (!o->name.empty()) return o == drawn[k].obj ? o->name : "(in " + o->name + ")";
+    }
+    return std::string("(unnamed)");
+  };
+
   json objects = json::array();
   // By name, for expect: the effective alpha and the stage bounds of each visible named object
   // (the topmost of a name wins) and the animation each visible named figure plays.
   json names = json::object();
   json boxes = json::object();
   json figures = json::object();
-  auto visit = [&](eng::DisplayObject* o, float alpha) {
-    if (o->name.empty()) return;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    eng::DisplayObject* o = drawn[i].obj;
+    if (o->name.empty()) continue;
     const eng::Rect b = o->bounds(nullptr);
-    objects.push_back({{"name", o->name}, {"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height}, {"alpha", alpha}});
-    names[o->name] = alpha;
+    json entry = {{"name", o->name}, {"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height},
+                  {"alpha", drawn[i].alpha}, {"control", drawn[i].control}, {"touch", drawn[i].touch}};
+    if (drawn[i].control) {
+      // The topmost object drawn above this control whose own pixels cover its centre.
+      const eng::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+      json cover = nullptr;
+      for (std::size_t k = drawn.size(); k-- > drawn[i].end;) {
+        if (drawsOpaqueAt(drawn[k].obj, drawn[k].alpha, centre)) {
+          cover = {{"name", label(k)}, {"touch", drawn[k].touch}};
+          break;
+        }
+      }
+      entry["cover"] = cover;
+    }
+    objects.push_back(std::move(entry));
+    names[o->name] = drawn[i].alpha;
     boxes[o->name] = {{"x", b.x}, {"y", b.y}, {"w", b.width}, {"h", b.height}};
     if (auto* f = dynamic_cast<eng::Figure*>(o)) figures[o->name] = f->currentAnimation();
-  };
-  walk(&main_.stage(), 1, visit);
-  walk(&main_.overlay(), 1, visit);
+  }
   d["objects"] = objects;
   d["names"] = names;
   d["boxes"] = boxes;
