@@ -58,8 +58,8 @@ def lit_frame(name, src):
 
 
 def glow_object(fig, prefix, w, h, draw, glow_name, idle_name, margin=14, sparkles=3, glow_c="gold",
-                breathe=0.022, frames=None):
-    """A figure that rests (idle: breathes gently) or glows (pulses with light, sparkles)."""
+                frames=None):
+    """A figure that rests (idle: keeps still) or glows (pulses with light, sparkles)."""
     W, H = w + 2 * margin, h + 2 * margin
     sk = Skel(fig, (W, H))
     fr = frames if frames is not None else {}
@@ -77,9 +77,10 @@ def glow_object(fig, prefix, w, h, draw, glow_name, idle_name, margin=14, sparkl
         sk.bone("sparkle%d" % i, "root", x=W * sx, y=H * sy, frame="sparkle", pivotX=15, pivotY=15, alpha=0, scaleX=0.3,
                 scaleY=0.3)
     if idle_name:
+        # At rest it keeps still: a place that is not the one to visit draws nothing new.
         idle = sk.anim(idle_name, 3.2, loop=0, fadeIn=0.25)
-        idle.cycle("body", "scaleY", [1, 1 + breathe, 1])
-        idle.cycle("body", "scaleX", [1, 1 - breathe * 0.3, 1])
+        idle.cycle("body", "scaleY", [1, 1])
+        idle.cycle("body", "scaleX", [1, 1])
     if not glow_name:
         return sk, fr
     g = sk.anim(glow_name, 1.4, loop=0, fadeIn=0.2)
