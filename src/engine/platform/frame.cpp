@@ -91,13 +91,15 @@ FramePainter::Result FramePainter::paint(Application& app, GlBackend& gl, int w,
   } else {
     diffDrawLists(ctx_.previous(), ctx_.list(), map, kMargin, region_);
   }
-  if (!full_ && region_.rects().size() > 1 && region_.area() * 2 > static_cast<long long>(w) * h) {
-    // Most of the frame changed: one pass over the rectangles' box costs less than one per
-    // rectangle, each drawing every item that reaches it.
+  if (!full_ && region_.rects().size() > 1) {
+    // When the rectangles nearly fill their box, one pass over the box costs less than one per
+    // rectangle, each drawing every item that reaches it; otherwise filling the gaps costs more.
     PixelRect box;
     for (const PixelRect& r : region_.rects()) box = unite(box, r);
-    region_.clear();
-    region_.add(box);
+    if (static_cast<long long>(box.width) * box.height * 4 <= region_.area() * 5) {
+      region_.clear();
+      region_.add(box);
+    }
   }
   lastArea_ = region_.area();
   if (region_.empty()) {

@@ -76,7 +76,8 @@ class FramePainter {
 
  private:
   RenderContext ctx_;
-  DirtyRegion region_;
+  // Enough rectangles to follow a flowing band and a few moving figures without joining them all.
+  DirtyRegion region_{24};
   bool full_ = true;
   bool intoBound_ = false;
   bool lastFull_ = false;
