@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the six movies: VP8 + Vorbis, 800 x 480, the storyboard's frame rate, its exact number of
 video frames (counted as packets, demux only) and at least the frame at which the game leaves;
-and that each soundtrack is as loud as the game's music (within loudness.BAND_LU of each tune,
+and that each soundtrack is as loud as the game's music (within levels.BAND_LU of each tune,
 ffmpeg's ebur128 meter) without clipping. It prints every level it measured.
 
 usage: check_movies.py ROOT
@@ -44,16 +44,16 @@ def check_words(root, Story):
 def main():
     root = pathlib.Path(sys.argv[1])
     from make_movie import Story
-    import loudness
+    import levels
     bad = 0
     music = []
-    for rel in loudness.MUSIC:
-        lufs, tp = loudness.measure(root / "assets/app" / rel)
+    for rel in levels.MUSIC:
+        lufs, tp = levels.measure(root / "assets/app" / rel)
         music.append(lufs)
         print(f"music {rel}: {lufs:.1f} LUFS, true peak {tp:.1f} dBTP")
-    lo, hi = loudness.band(music)
+    lo, hi = levels.band(music)
     bad += check_words(root, Story)
-    print(f"movies must sit within {lo:.1f} .. {hi:.1f} LUFS, true peak at most {loudness.MAX_TRUE_PEAK:.1f} dBTP")
+    print(f"movies must sit within {lo:.1f} .. {hi:.1f} LUFS, true peak at most {levels.MAX_TRUE_PEAK:.1f} dBTP")
     for story_file in sorted((root / "assets/src/movie").glob("*.story")):
         st = Story(story_file)
         path = root / "assets/app" / st.movie
@@ -82,10 +82,10 @@ def main():
             problems.append("no Vorbis sound")
             lufs = tp = float("nan")
         else:
-            lufs, tp = loudness.measure(path)
+            lufs, tp = levels.measure(path)
             if not lo <= lufs <= hi:
                 problems.append(f"loudness {lufs:.1f} LUFS is outside {lo:.1f} .. {hi:.1f}")
-            if tp > loudness.MAX_TRUE_PEAK:
+            if tp > levels.MAX_TRUE_PEAK:
                 problems.append(f"true peak {tp:.1f} dBTP clips")
         if size > 8 * 1024 * 1024:
             problems.append("larger than 8 MiB")

@@ -11,7 +11,7 @@ Storyboard lines ('#' comments):
   end N                 the frame at which the game leaves the movie: the picture fades to
                         dark by then, and no scene may start after it
   music SCORE           score file in assets/src/movie; the music is set to the game music's
-                        loudness (loudness.TARGET LUFS, measured with ffmpeg's ebur128)
+                        loudness (levels.TARGET LUFS, measured with ffmpeg's ebur128)
   bitrate RATE          VP8 target bitrate (600k when not given)
   scene KIND SECONDS [key=value ...]     (values may be "quoted"; fade=S crossfades it in)
   caption START TEXT    caption from START seconds into the scene ('-' clears it)
@@ -34,7 +34,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sound"))
 
 import art as A  # noqa: E402
-import loudness  # noqa: E402
+import levels  # noqa: E402
 import scenes  # noqa: E402
 
 
@@ -251,12 +251,12 @@ def render_music(root, story, out_wav):
     sig = sig * w[:, None]
     # then as loud as the game's music, measured as the player hears it (EBU R128)
     S.write_wav(out_wav, sig)
-    lufs, _ = loudness.measure(out_wav)
-    sig = sig * 10 ** ((loudness.TARGET - lufs) / 20)
+    lufs, _ = levels.measure(out_wav)
+    sig = sig * 10 ** ((levels.TARGET - lufs) / 20)
     peak = 20 * np.log10(max(np.abs(sig).max(), 1e-9))
-    if peak > loudness.MAX_TRUE_PEAK:
-        raise SystemExit(f"{story.music}: at {loudness.TARGET} LUFS its peak would be {peak:.1f} dBFS, "
-                         f"above {loudness.MAX_TRUE_PEAK}: make the score less spiky")
+    if peak > levels.MAX_TRUE_PEAK:
+        raise SystemExit(f"{story.music}: at {levels.TARGET} LUFS its peak would be {peak:.1f} dBFS, "
+                         f"above {levels.MAX_TRUE_PEAK}: make the score less spiky")
     S.write_wav(out_wav, sig)
 
 

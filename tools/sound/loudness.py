@@ -41,7 +41,7 @@ def _probe(path):
 
 def _seconds(path):
     # Decoded length, after the encoder's delay and padding are trimmed.
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", str(path), "-f", "s16le", "-ac", "1", "-ar", "44100", "-"],
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", str(path), "-vn", "-f", "s16le", "-ac", "1", "-ar", "44100", "-"],
                          check=True, capture_output=True).stdout
     return len(raw) / 2 / 44100
 
@@ -55,7 +55,7 @@ def measure(path):
     padded = seconds < BLOCK_S
     chain.append(f"apad=whole_dur={BLOCK_S}")  # no-op for a sound of a block or longer
     chain.append("ebur128=framelog=info:peak=true+sample")
-    log = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", str(path), "-af", ",".join(chain),
+    log = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", str(path), "-vn", "-af", ",".join(chain),
                           "-f", "null", "-"], check=True, capture_output=True, text=True).stderr
     head, _, summary = log.rpartition("Summary:")
     if not summary:
