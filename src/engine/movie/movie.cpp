@@ -303,22 +303,13 @@ struct Movie::Decoder {
       // only after seeing it once per source format.
       if (!swsChecked) {
         swsChecked = true;
-        swsOpaque = !allOpaque(dst, stride, w, h);
+        swsOpaque = !eng::allOpaque(dst, stride, w, h);
       }
       if (swsOpaque) makeOpaque(dst, stride, w, h);
     }
     return true;
   }
 
-  static bool allOpaque(const std::uint8_t* p, int stride, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-      const std::uint8_t* row = p + static_cast<std::ptrdiff_t>(y) * stride;
-      for (int x = 0; x < w; ++x) {
-        if (row[x * 4 + 3] != 255) return false;
-      }
-    }
-    return true;
-  }
   static void makeOpaque(std::uint8_t* p, int stride, int w, int h) {
     for (int y = 0; y < h; ++y) {
       std::uint8_t* row = p + static_cast<std::ptrdiff_t>(y) * stride;
@@ -559,6 +550,8 @@ bool Movie::convertFrame(std::uint8_t* dst, int stride) {
   if (w <= 0 || h <= 0 || stride < w * 4) return false;
   return dec_->convert(dst, stride);
 }
+
+bool Movie::frameOpaque() const { return dec_ && !dec_->swsAlpha && dec_->swsFormat != AV_PIX_FMT_NONE; }
 
 std::uint64_t Movie::decodedPictures() const { return dec_ ? dec_->pictures : 0; }
 

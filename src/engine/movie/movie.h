@@ -107,6 +107,8 @@ class Movie : public Animatable {
   // loaded, the stride is short, or decoding it changed width() or height() (a file whose size
   // changes, not decoded before: read them again and call again); then nothing is written.
   bool convertFrame(std::uint8_t* dst, int stride);
+  // Whether the frame last converted has alpha 255 everywhere (a format without alpha).
+  bool frameOpaque() const;
   // A copy of the frame shown, as convertFrame writes it (width * height * 4), decoded and
   // converted on first request after each new frame; empty when nothing is loaded.
   const std::vector<std::uint8_t>& framePixels();

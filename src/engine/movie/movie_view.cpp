@@ -82,6 +82,7 @@ void MovieView::render(RenderContext& ctx) {
       frame_.reset();
       return;
     }
+    frame_->opaque = m->frameOpaque();
     if (sameSize) ++frame_->version;
     frameSerial_ = m->frameSerial();
   }

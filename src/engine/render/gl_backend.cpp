@@ -79,14 +79,6 @@ constexpr std::size_t kMaxQuadsPerDraw = 16384;
 
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-// Whether every pixel of premultiplied RGBA8 has alpha 255; stops at the first that has not.
-bool allOpaque(const std::uint8_t* px, std::size_t pixels) {
-  for (std::size_t i = 0; i < pixels; ++i) {
-    if (px[i * 4 + 3] != 255) return false;
-  }
-  return pixels > 0;
-}
-
 }  // namespace
 
 GpuBufferData::GpuBufferData() : id(nextBufferId()) {}
@@ -213,7 +205,7 @@ unsigned GlBackend::bindTexture(const TextureSource& src, const Sampling& sampli
     t.broken = false;
     if (!t.handle) glGenTextures(1, &t.handle);
     glBindTexture(GL_TEXTURE_2D, t.handle);
-    t.opaque = allOpaque(px.data(), need / 4);
+    t.opaque = src.opaque || allOpaque(px.data(), src.width * 4, src.width, src.height);
     if (!fresh && !t.dirty && t.width == src.width && t.height == src.height) {
       // A new version at the same size (a movie frame): rewrite the pixels in place.
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, src.width, src.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -420,11 +412,6 @@ bool GlBackend::bindTarget(int slot, int w, int h, bool& fresh) {
   }
   fresh = true;
   return true;
-}
-
-void GlBackend::drawTarget(int slot, int w, int h, const int* scissor) {
-  const int whole[4] = {0, 0, w, h};
-  stretchTarget(slot, whole, scissor);
 }
 
 void GlBackend::stretchTarget(int slot, const int* viewport, const int* scissor) {

@@ -12,6 +12,17 @@
 #include <stb/stb_image.h>
 
 namespace eng {
+
+bool allOpaque(const std::uint8_t* rgba, int stride, int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
 namespace {
 std::uint64_t nextTextureId() {
   static std::atomic<std::uint64_t> next{1};

@@ -17,6 +17,9 @@ namespace eng {
 // draws only for the odd screenshot): the backend decodes them again from the origin when it
 // must upload again (a lost context). Width, height and what is built at decode time stay.
 // Sources built by hand (glyph pages, movie frames, tests) have no origin and keep their pixels.
+// Whether every pixel of `h` rows of `w` RGBA8 pixels, `stride` bytes apart, has alpha 255.
+bool allOpaque(const std::uint8_t* rgba, int stride, int w, int h);
+
 struct TextureSource : std::enable_shared_from_this<TextureSource> {
   // Where a decoded picture's bytes can be read again: a file path, or bytes that live as long as
   // the program (compiled-in). Neither set: no origin.
@@ -45,6 +48,9 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   std::string label;  // for logs and contact sheets
   // Bumped by whoever rewrites `pixels` in place (movie frames); the backend uploads again.
   std::uint64_t version = 0;
+  // Every pixel has alpha 255, as its maker knows (a movie without alpha): the backend need not
+  // look at the pixels to draw them without blending.
+  bool opaque = false;
 
   // Makes the pixels a cache of `origin`; drops them at once when decoded pixels are not kept.
   void setOrigin(Origin origin);
