@@ -139,6 +139,25 @@ void FramePainter::paintAll(Application& app, GlBackend& gl, const Viewport& vp)
   app.render(ctx);
 }
 
+void putFrame(GlBackend& gl, int slot, const FrameLayout& l, const int* scissor) {
+  const Viewport& v = l.shownViewport;
+  if (!scissor && !(v == Viewport{0, 0, l.windowWidth, l.windowHeight})) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const int to[4] = {v.x, v.y, v.width, v.height};
+  gl.stretchTarget(slot, to, scissor);
+}
+
+void putChanged(GlBackend& gl, int slot, const FrameLayout& l, const FramePainter& painter) {
+  if (painter.lastWasFull()) {
+    putFrame(gl, slot, l);
+    return;
+  }
+  for (const PixelRect& r : painter.lastRects()) putFrame(gl, slot, l, l.shown(r).data());
+}
+
 void notifyContextCreated(Application& app) {
   app.onContextCreated();
   std::vector<WeakRef<DisplayObject>> targets;

@@ -88,6 +88,13 @@ class FramePainter {
   std::uint64_t generation_ = ~std::uint64_t{0};
 };
 
+// Stretches target `slot` (a composed frame) onto the bound framebuffer as `l` lays it out: only
+// inside `scissor` (window pixels, x, y from the bottom-left, width, height), or all of it, the
+// window black around a shown viewport that leaves part of it.
+void putFrame(GlBackend& gl, int slot, const FrameLayout& l, const int* scissor = nullptr);
+// What `painter`'s last paint changed (all of it after a full paint), put as putFrame does.
+void putChanged(GlBackend& gl, int slot, const FrameLayout& l, const FramePainter& painter);
+
 // A GPU context was created: Application::onContextCreated, then the contextCreated event to
 // every listener in the stage and overlay trees.
 void notifyContextCreated(Application& app);

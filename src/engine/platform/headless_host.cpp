@@ -117,22 +117,13 @@ bool HeadlessHost::paint() {
     logLine("no framebuffer of " + std::to_string(nativeW_) + "x" + std::to_string(nativeH_) + " for a screenshot");
     return false;
   }
-  if (fresh || !(l == shown_) || painter_.lastWasFull()) {
-    stretchWhole(0, l);
+  if (fresh || !(l == shown_)) {
+    putFrame(*backend_, 0, l);
   } else if (r == FramePainter::Result::Drawn) {
-    const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
-    for (const PixelRect& p : painter_.lastRects()) backend_->stretchTarget(0, to, l.shown(p).data());
+    putChanged(*backend_, 0, l, painter_);
   }
   shown_ = l;
   return true;
-}
-
-void HeadlessHost::stretchWhole(int slot, const FrameLayout& l) {
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const int to[4] = {l.shownViewport.x, l.shownViewport.y, l.shownViewport.width, l.shownViewport.height};
-  backend_->stretchTarget(slot, to);
 }
 
 Snapshot HeadlessHost::capture() {
@@ -151,7 +142,7 @@ Snapshot HeadlessHost::captureFullRedraw() {
   painter_.paintAll(app_, *backend_, l.targetViewport);
   if (!l.direct) {
     if (!backend_->bindTarget(2, nativeW_, nativeH_, fresh)) return {};
-    stretchWhole(3, l);
+    putFrame(*backend_, 3, l);
   }
   Snapshot s = readPixels(nativeW_, nativeH_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

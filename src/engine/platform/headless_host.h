@@ -64,8 +64,6 @@ class HeadlessHost : public Host {
  private:
   bool ensureGpu();
   FrameLayout layout() const;
-  // Clears the bound target and stretches target `slot` over it as laid out by `l`.
-  void stretchWhole(int slot, const FrameLayout& l);
 
   Application& app_;
   int nativeW_, nativeH_;

@@ -267,25 +267,11 @@ void WindowHost::drawWhole() {
   exposed_ = false;
 }
 
-void WindowHost::putTarget(const int* scissor) {
-  const Viewport& v = layout_.shownViewport;
-  const int to[4] = {v.x, v.y, v.width, v.height};
-  if (!scissor && !layout_.direct && !(v == Viewport{0, 0, nativeW_, nativeH_})) {
-    // Around a viewport that leaves part of the window, the window shows black.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  backend_->stretchTarget(0, to, scissor);
-}
+void WindowHost::putTarget(const int* scissor) { putFrame(*backend_, 0, layout_, scissor); }
 
 void WindowHost::stretchChanged() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (painter_.lastWasFull()) {
-    putTarget(nullptr);
-  } else {
-    for (const PixelRect& r : painter_.lastRects()) putTarget(layout_.shown(r).data());
-  }
+  putChanged(*backend_, 0, layout_, painter_);
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
 }
 

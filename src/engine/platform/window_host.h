@@ -24,10 +24,10 @@ class GlWindow;
 //
 // Frames are drawn by parts into a kept offscreen frame (FramePainter) of the stage's size (at
 // most the window's), whose changed parts are then stretched onto the window and shown; a frame
-// in which nothing changed is neither drawn nor shown. Nothing is
-// drawn while the window is hidden or minimised, or the application is in the background or has
-// lost the focus; everything is drawn again when it comes back, on expose, resize and a new
-// context.
+// in which nothing changed is neither drawn nor shown. Nothing is drawn while the window is
+// hidden or minimised, or the application is in the background (a window that has only lost the
+// focus is still seen, and keeps drawing); everything is drawn again when it comes back, on
+// expose, resize and a new context.
 class WindowHost : public Host {
  public:
   struct Options {
@@ -70,7 +70,7 @@ class WindowHost : public Host {
   // Handles one SDL event as the loop would (input, resize, focus, visibility, quit).
   void handleEvent(const SDL_Event& e);
 
-  // Whether frames are drawn now (shown, in the foreground, focused).
+  // Whether frames are drawn now (shown and in the foreground).
   bool drawing() const { return shown_ && foreground_; }
   // Frames put on the window so far, and the last one's drawing.
   std::uint64_t presents() const { return presents_; }

@@ -64,9 +64,6 @@ class GlBackend : public RenderBackend {
   // fast paths. Off by default: those paths round some blends a unit apart, and headless
   // screenshots stay byte for byte what they were.
   void setWindowOrderTargets(bool on) { windowOrder_ = on; }
-  // Copies target `slot` pixel for pixel over the bound framebuffer's (0, 0, w, h), or only
-  // inside `scissor` (x, y from the bottom-left, width, height).
-  void drawTarget(int slot, int w, int h, const int* scissor = nullptr);
   // Draws target `slot` stretched over `viewport` (x, y from the bottom-left, width, height) of
   // the bound framebuffer, only inside `scissor` when given: filtered linearly, or copied texel
   // for texel when the sizes match.

@@ -148,15 +148,11 @@ void RenderContext::drawCustom(CustomPainter& painter, std::uint64_t id, std::ui
     return;
   }
   DrawList& l = list_;
-  DrawList::Custom c{&painter, mvp(), s.alpha, s.blend, {}, static_cast<std::uint32_t>(l.pieces.size()), 0};
-  RectUnion u;
+  DrawList::Custom c{&painter, mvp(), s.alpha, s.blend, static_cast<std::uint32_t>(l.pieces.size()), 0};
   for (std::size_t i = 0; i < pieceCount; ++i) {
-    const Rect r = transformRect(s.matrix, localPieces[i]);
-    l.pieces.push_back(r);
+    l.pieces.push_back(transformRect(s.matrix, localPieces[i]));
     ++c.pieceCount;
-    u.add(r);
   }
-  c.bounds = u.box();
   const auto index = static_cast<std::uint32_t>(l.customs.size());
   l.customs.push_back(c);
   l.keys.push_back({id, version, DrawList::kCustom | static_cast<std::uint32_t>(s.blend), index});

@@ -60,7 +60,6 @@ struct DrawList {
     Mat4 mvp;
     float alpha;
     BlendMode blend;
-    Rect bounds;              // union of its pieces
     std::uint32_t firstPiece;  // its stage-space pieces in `pieces`
     std::uint32_t pieceCount;
   };
@@ -144,8 +143,6 @@ class RenderContext {
   // The pass recorded so far, and the one before it.
   const DrawList& list() const { return list_; }
   const DrawList& previous() const { return previous_; }
-  // Forgets the pass before, so that nothing is taken as unchanged.
-  void forgetPrevious() { previous_.clear(); }
   // Draws the recorded pass into `backend` again: everything, or only the quads and drawables
   // whose bounds meet `clip` (stage coordinates), in the same order.
   void replay(RenderBackend& backend, const Rect* clip = nullptr);
