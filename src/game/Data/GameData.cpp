@@ -104,6 +104,24 @@ Read readScores(const eng::SharedObject& s) {
   return Read::Odd;
 }
 
+// A whole number of 0..hi under `key`: 0 when absent (written at once, with its own flush) or
+// odd (then `isOdd` is set).
+std::int64_t readCount(eng::SharedObject& s, const char* key, std::int64_t hi, bool& isOdd) {
+  std::int64_t v = 0;
+  switch (readWhole(s, key, 0, hi, v)) {
+    case Read::Absent:
+      s.setInt(key, 0);
+      s.flush();
+      break;
+    case Read::Odd:
+      isOdd = true;
+      break;
+    case Read::Ok:
+      break;
+  }
+  return v;
+}
+
 // Called before a write that replaces what LoadData could not use.
 void keepBeforeReplacing(bool replacesOdd) {
   if (replacesOdd && GameData::toviraSave->keepCopyOfOriginal()) odd = {};
@@ -123,19 +141,7 @@ void GameData::LoadData() {
   odd = {};
   eng::SharedObject& s = *toviraSave;
   // Each key is read on its own; each missing one gets its default and its own flush.
-  std::int64_t progress = 0;
-  switch (readWhole(s, kProgress, 0, kLastStage, progress)) {
-    case Read::Absent:
-      s.setInt(kProgress, 0);
-      s.flush();
-      break;
-    case Read::Odd:
-      odd.progress = true;
-      break;
-    case Read::Ok:
-      break;
-  }
-  currentProgress = static_cast<std::int32_t>(progress);
+  currentProgress = static_cast<std::int32_t>(readCount(s, kProgress, kLastStage, odd.progress));
 
   lastState = kFirstState;
   if (s.holdsNothing(kLastState)) {
@@ -149,19 +155,7 @@ void GameData::LoadData() {
                  ", which names no world screen; it reads as \"" + kFirstState + "\"");
   }
 
-  std::int64_t game = 0;
-  switch (readWhole(s, kLastGame, 0, kLastGameNumber, game)) {
-    case Read::Absent:
-      s.setInt(kLastGame, 0);
-      s.flush();
-      break;
-    case Read::Odd:
-      odd.lastGame = true;
-      break;
-    case Read::Ok:
-      break;
-  }
-  lastGame = static_cast<std::uint32_t>(game);
+  lastGame = static_cast<std::uint32_t>(readCount(s, kLastGame, kLastGameNumber, odd.lastGame));
 
   switch (readScores(s)) {
     case Read::Absent:
