@@ -377,17 +377,14 @@ const char* kindOf(mode_t m) {
 std::string claimName(const std::string& base, const std::string& suffix, const std::string& stamp,
                       const std::function<int(const std::string&)>& claim, int& err) {
   err = 0;
-  for (int n = 1; n <= kNumberedNames; ++n) {
-    const std::string candidate = base + "." + suffix + "-" + std::to_string(n);
-    err = claim(candidate);
-    if (err == 0) return candidate;
-    if (err != EEXIST) return {};
-  }
-  for (int n = 1; n <= kNumberedNames; ++n) {
-    const std::string candidate = base + "." + suffix + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-    err = claim(candidate);
-    if (err == 0) return candidate;
-    if (err != EEXIST) return {};
+  for (const bool stamped : {false, true}) {
+    for (int n = 1; n <= kNumberedNames; ++n) {
+      const std::string tail = stamped ? stamp + (n > 1 ? "-" + std::to_string(n) : "") : std::to_string(n);
+      const std::string candidate = base + "." + suffix + "-" + tail;
+      err = claim(candidate);
+      if (err == 0) return candidate;
+      if (err != EEXIST) return {};
+    }
   }
   return {};
 }
