@@ -135,7 +135,7 @@ void State_MiniGame_DropBox::renameItems() {
 
 void State_MiniGame_DropBox::touchHandler(eng::TouchEvent& e) {
   for (const eng::Touch& t : e.touches()) {
-    if (t.phase == eng::TouchPhase::Ended) holders_.erase(t.id);
+    if (t.phase == eng::TouchPhase::Ended) holders_.release(t.id);
   }
   const bool ended = std::ranges::any_of(e.touches(), [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Ended; });
   for (PuzzlePiece* item : imageList) {
@@ -144,8 +144,8 @@ void State_MiniGame_DropBox::touchHandler(eng::TouchEvent& e) {
         item->setPosition(t->globalX - item->width() / 2, t->globalY - item->height() / 2);
         bringToTop(item);
         item->slot = ISHOLD;
-        holders_[t->id] = item;
-      } else if (ended && !held(item)) {
+        holders_.hold(t->id, item);
+      } else if (ended && !holders_.held(item)) {
         // Wherever the finger lifts: every item lets go, also those never touched, but not one
         // another finger still carries.
         item->slot = ISRELEASED;
@@ -154,10 +154,6 @@ void State_MiniGame_DropBox::touchHandler(eng::TouchEvent& e) {
       // One item's trouble must not stop the others.
     }
   }
-}
-
-bool State_MiniGame_DropBox::held(const PuzzlePiece* item) const {
-  return std::ranges::any_of(holders_, [item](const auto& h) { return h.second.get() == item; });
 }
 
 void State_MiniGame_DropBox::onEnterFrame() {

@@ -6,6 +6,7 @@
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
 #include "States/BaseState.h"
+#include "utility/FingerHolds.h"
 #include "engine/skeleton/figure_factory.h"
 
 class Main;
@@ -62,7 +63,6 @@ class State_MiniGame_DropBox : public BaseState {
   void onEnterFrame();
   // True when the item was judged (and so has left play).
   bool judge(PuzzlePiece* item);
-  bool held(const PuzzlePiece* item) const;
   void onTick();
   void destroy2();
   void leaveStage();
@@ -78,5 +78,5 @@ class State_MiniGame_DropBox : public BaseState {
   int tickListener_ = 0;
   bool ended_ = false;
   std::vector<eng::WeakRef<PuzzlePiece>> visiting_;  // a frame's copy of imageList
-  std::map<int, eng::WeakRef<PuzzlePiece>> holders_;  // the item each finger now down carries
+  FingerHolds holders_;  // the item each finger now down carries
 };

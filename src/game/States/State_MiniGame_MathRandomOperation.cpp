@@ -243,10 +243,9 @@ void State_MiniGame_MathRandomOperation::handleTouch(const eng::Touch& t) {
   for (PuzzlePiece* tile : imageList) {
     if (!began(tile)) continue;
     // A tile belongs to the first finger on it until that finger lifts; others leave it be.
-    const auto holder = holders_.find(tile);
-    if (holder != holders_.end() && holder->second != t.id) continue;
+    if (holders_.held(tile, t.id)) continue;
     if (t.phase == eng::TouchPhase::Ended) continue;
-    holders_[tile] = t.id;
+    holders_.hold(t.id, tile);
     if (t.phase == eng::TouchPhase::Began && tile->slot != 99) takeOut(tile);
     if (t.phase == eng::TouchPhase::Moved && tile->slot == 99) {
       tile->setPosition(t.globalX - tile->width() / 2, t.globalY - tile->height() / 2);
@@ -266,7 +265,7 @@ void State_MiniGame_MathRandomOperation::handleTouch(const eng::Touch& t) {
     }
   }
   // A lifted finger lets go of its tile.
-  if (t.phase == eng::TouchPhase::Ended) std::erase_if(holders_, [&t](const auto& h) { return h.second == t.id; });
+  if (t.phase == eng::TouchPhase::Ended) holders_.release(t.id);
 }
 
 void State_MiniGame_MathRandomOperation::CheckResult() {

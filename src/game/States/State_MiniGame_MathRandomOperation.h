@@ -9,6 +9,7 @@
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
 #include "States/BaseState.h"
+#include "utility/FingerHolds.h"
 #include "engine/core/geom.h"
 
 class Main;
@@ -88,7 +89,7 @@ class State_MiniGame_MathRandomOperation : public BaseState {
   void putAbove(eng::DisplayObject* obj, eng::DisplayObject* anchor);
 
   std::array<eng::Rect*, 7> slots_{};
-  std::map<const PuzzlePiece*, int> holders_;  // the finger each held tile belongs to
+  FingerHolds holders_;  // the tile each finger down holds
   // Made before they are added, in their drawing order.
   std::unique_ptr<eng::Image> boardOwned_, efekSalahOwned_;
   std::unique_ptr<eng::Button> checkButtonOwned_;

@@ -197,10 +197,6 @@ void State_MiniGame_Wudhu::sendHome(PuzzlePiece* card, bool slide) {
   juggler().tween(card, kSlide).to(eng::Prop::X, hx).to(eng::Prop::Y, hy);
 }
 
-bool State_MiniGame_Wudhu::heldElsewhere(const PuzzlePiece* card, std::optional<int> except) const {
-  return std::ranges::any_of(holders_, [&](const auto& h) { return h.first != except && h.second.get() == card; });
-}
-
 void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
   try {
     if (e.touches().empty()) return;
@@ -222,7 +218,7 @@ void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
     // A card picked up again stops its slide and follows the finger at once.
     if (phase == eng::TouchPhase::Began && carried) {
       juggler().removeTweens(carried);
-      holders_[t->id] = carried;
+      holders_.hold(t->id, carried);
     }
     // Drag, and acceptance the moment the next step touches the target.
     if (phase != eng::TouchPhase::Ended && carried) {
@@ -242,11 +238,11 @@ void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
       }
     }
     if (phase != eng::TouchPhase::Ended) return;
-    holders_.erase(t->id);
+    holders_.release(t->id);
 
     lookup::play("PasangSFX");
     // Only the card this finger carried is judged: an accepted one is paid for now.
-    if (carried && std::ranges::find(pending_, carried) != pending_.end() && !heldElsewhere(carried, t->id)) {
+    if (carried && std::ranges::find(pending_, carried) != pending_.end() && !holders_.held(carried, t->id)) {
       std::erase(pending_, carried);
       if (carried->parent() == this) offBoard_.push_back(removeChild(carried));
       adaYangBenar = !pending_.empty();
@@ -261,7 +257,7 @@ void State_MiniGame_Wudhu::btnHandler(eng::TouchEvent& e) {
     for (PuzzlePiece* card : cardsNow) {
       try {
         // Accepted cards are off the row; cards other fingers hold stay with them.
-        if (card->status || heldElsewhere(card, t->id)) continue;
+        if (card->status || holders_.held(card, t->id)) continue;
         if (card == carried && onTarget(card)) {
           sendHome(card, false);
           showFeedback(salahAnim);
@@ -288,7 +284,7 @@ void State_MiniGame_Wudhu::Shuffle() {
     p->posXOrigin = originPosArray[i];
     p->posYOrigin = rowY_;
     // A card in a finger goes to its new home when that finger lets go.
-    if (heldElsewhere(p, std::nullopt)) continue;
+    if (holders_.held(p)) continue;
     juggler().tween(p, kSlide).to(eng::Prop::X, static_cast<float>(p->posXOrigin));
   }
 }

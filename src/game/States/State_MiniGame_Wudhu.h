@@ -7,6 +7,7 @@
 
 #include "Entity/miniGameObject/PuzzlePiece.h"
 #include "States/BaseState.h"
+#include "utility/FingerHolds.h"
 #include "engine/skeleton/figure_factory.h"
 
 class Main;
@@ -74,7 +75,6 @@ class State_MiniGame_Wudhu : public BaseState {
   bool onTarget(const PuzzlePiece* card) const;
   void releaseFigure();
   // Whether a finger now down, other than `except`, holds the card.
-  bool heldElsewhere(const PuzzlePiece* card, std::optional<int> except) const;
 
   std::vector<PuzzlePiece*> imageList;
   std::vector<int> originPosArray;
@@ -101,7 +101,7 @@ class State_MiniGame_Wudhu : public BaseState {
   // Accepted cards whose fingers are still down, oldest first; each is paid for when its own lifts.
   std::vector<PuzzlePiece*> pending_;
   // The card each finger now down picked up.
-  std::map<int, eng::WeakRef<PuzzlePiece>> holders_;
+  FingerHolds holders_;
   float cardWidth_ = 0, cardHeight_ = 0;
   int rowY_ = 0;
   int tickListener_ = 0;
