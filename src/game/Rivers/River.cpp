@@ -101,16 +101,12 @@ void River::setupCoverage() {
   const int pairs = numVertices_ / 2;
   for (int first = 0; first + 1 < pairs; first += kStepsPerPiece) {
     const int last = std::min(first + kStepsPerPiece, pairs - 1);
-    float minX = vertexData_[static_cast<std::size_t>(2 * first) * FLOATS_PER_VERTEX], maxX = minX;
-    float minY = vertexData_[static_cast<std::size_t>(2 * first) * FLOATS_PER_VERTEX + 1], maxY = minY;
+    eng::RectUnion box;
     for (int v = 2 * first; v <= 2 * last + 1; ++v) {
       const float* p = &vertexData_[static_cast<std::size_t>(v) * FLOATS_PER_VERTEX];
-      minX = std::min(minX, p[0]);
-      maxX = std::max(maxX, p[0]);
-      minY = std::min(minY, p[1]);
-      maxY = std::max(maxY, p[1]);
+      box.add({p[0], p[1], 0, 0});
     }
-    pieces_.push_back({minX, minY, maxX - minX, maxY - minY});
+    pieces_.push_back(box.box());
   }
 }
 
