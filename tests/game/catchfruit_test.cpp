@@ -17,8 +17,7 @@ class CatchFruitTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
 
   // Opens the game as the map's garden does and waits for the loading shade to fade.

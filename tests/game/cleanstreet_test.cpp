@@ -20,9 +20,7 @@ class CleanStreetTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     GameData::assets->addTexture("bg_membuangBatu", solid(800, 480));
     GameData::assets->addTexture("teks7", solid(600, 240));
   }

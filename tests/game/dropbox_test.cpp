@@ -22,8 +22,7 @@ class DropBoxTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
 
   // Opens the game as Tovira's rubbish bin does and waits for the loading shade to fade.
@@ -46,24 +45,11 @@ class DropBoxTest : public GameFixture {
     GameFixture::dismissHint(s);
     ASSERT_TRUE(s->timer->running());
   }
-  static eng::Point centre(const eng::DisplayObject* o) {
-    const eng::Rect b = o->bounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
   // Puts a finger on the item (brought to the top first, so it is what the finger lands on).
   void press(Box* s, PuzzlePiece* item) {
     s->bringToTop(item);
     const eng::Point c = centre(item);
-    game_->queueInput(eng::InputKind::Down, 0, c.x, c.y);
-    frames(1);
-  }
-  void moveTo(float x, float y) {
-    game_->queueInput(eng::InputKind::Move, 0, x, y);
-    frames(1);
-  }
-  void lift(float x, float y) {
-    game_->queueInput(eng::InputKind::Up, 0, x, y);
-    frames(1);
+    fingerDown(c.x, c.y);
   }
   std::unique_ptr<eng::SharedObject> store() {
     return eng::SharedObject::open((dir_ / "save").string(), "toviraData");
@@ -91,7 +77,7 @@ TEST_F(DropBoxTest, SevenItemsWaitAtTheTopUntilAnyTouchEnds) {
   game_->queueInput(eng::InputKind::Down, 0, 400, 465);
   frames(1);
   for (PuzzlePiece* p : s->imageList) EXPECT_EQ(p->slot, 99) << "a touch that begins changes nothing";
-  lift(400, 465);
+  fingerUp(400, 465);
   for (PuzzlePiece* p : s->imageList) {
     EXPECT_EQ(p->slot, Box::ISRELEASED);
     EXPECT_FLOAT_EQ(p->y(), 7) << "released and fallen in the same frame";
@@ -130,7 +116,7 @@ TEST_P(JudgeTest, HeldItemOverABinIsJudgedAndReplacedAtOnce) {
   eng::Figure* bin = c.organikBin ? s->tempatSampahOrganik : s->tempatSampahNonOrganik;
   eng::Figure* other = c.organikBin ? s->tempatSampahNonOrganik : s->tempatSampahOrganik;
   press(s, item);
-  moveTo(400, 300);
+  fingerMove(400, 300);
   EXPECT_EQ(item->slot, Box::ISHOLD);
   EXPECT_EQ(s->childIndex(item), s->numChildren() - 1) << "a dragged item comes to the top";
   EXPECT_FLOAT_EQ(item->x(), 400 - 39);
@@ -139,7 +125,7 @@ TEST_P(JudgeTest, HeldItemOverABinIsJudgedAndReplacedAtOnce) {
   // The judged item is destroyed and a new one made, perhaps at the same address: ask a weak
   // reference rather than compare pointers.
   eng::WeakRef<PuzzlePiece> judged(item);
-  moveTo(target.x, target.y);  // the finger has not lifted
+  fingerMove(target.x, target.y);  // the finger has not lifted
   EXPECT_FALSE(judged) << "the judged item is gone";
   ASSERT_EQ(s->imageList.size(), 7u);
   PuzzlePiece* fresh = s->imageList.back();
@@ -151,7 +137,7 @@ TEST_P(JudgeTest, HeldItemOverABinIsJudgedAndReplacedAtOnce) {
   EXPECT_EQ(played(), std::vector<std::string>{c.sound});
   EXPECT_EQ(bin->currentAnimation(), c.binAnimation);
   EXPECT_EQ(other->currentAnimation(), "idle");
-  lift(target.x, target.y);
+  fingerUp(target.x, target.y);
   // Before the clock's first tick the bin keeps its answer; the first tick sets it back.
   seconds(2);
   EXPECT_EQ(bin->currentAnimation(), c.binAnimation);
@@ -174,12 +160,12 @@ TEST_F(DropBoxTest, WrongBinOnTheWayIsJudgedBeforeTheRightOne) {
   item->blockType = Box::BASAH;
   press(s, item);
   const eng::Point wrong = centre(s->tempatSampahNonOrganik), right = centre(s->tempatSampahOrganik);
-  moveTo(wrong.x, wrong.y);
-  moveTo(right.x, right.y);
+  fingerMove(wrong.x, wrong.y);
+  fingerMove(right.x, right.y);
   EXPECT_EQ(s->score, 0);
   EXPECT_EQ(s->tempatSampahNonOrganik->currentAnimation(), "JawabanSalah");
   EXPECT_EQ(s->tempatSampahOrganik->currentAnimation(), "idle");
-  lift(right.x, right.y);
+  fingerUp(right.x, right.y);
 }
 
 TEST_F(DropBoxTest, ReleasedItemFallsThroughABinUnjudged) {
@@ -239,13 +225,13 @@ TEST_F(DropBoxTest, ClockRunningOutSavesStopsAndFreezes) {
   item->blockType = Box::KERING;
   press(s, item);
   const eng::Point bin = centre(s->tempatSampahNonOrganik);
-  moveTo(bin.x, bin.y);
-  lift(bin.x, bin.y);
+  fingerMove(bin.x, bin.y);
+  fingerUp(bin.x, bin.y);
   ASSERT_EQ(s->score, 200);
   // One item held in the air when the clock runs out.
   PuzzlePiece* held = s->imageList[0];
   press(s, held);
-  moveTo(400, 250);
+  fingerMove(400, 250);
   s->time = 1;
   ASSERT_TRUE(nextTick(s));
   EXPECT_TRUE(s->ended());
@@ -263,8 +249,8 @@ TEST_F(DropBoxTest, ClockRunningOutSavesStopsAndFreezes) {
   EXPECT_FLOAT_EQ(game_->stage().stageHeight(), 480);
   // The item stays where it was, under the report: it neither falls nor follows the finger.
   ASSERT_EQ(held->parent(), s);
-  lift(400, 250);
-  moveTo(100, 100);
+  fingerUp(400, 250);
+  fingerMove(100, 100);
   seconds(1);
   EXPECT_FLOAT_EQ(held->x(), 400 - 39);
   EXPECT_FLOAT_EQ(held->y(), 250 - 39);
@@ -291,8 +277,8 @@ TEST_F(DropBoxTest, YesInTheExitConfirmationSavesNothingAndLeavesTheStage) {
   item->blockType = Box::BASAH;
   press(s, item);
   const eng::Point bin = centre(s->tempatSampahOrganik);
-  moveTo(bin.x, bin.y);
-  lift(bin.x, bin.y);
+  fingerMove(bin.x, bin.y);
+  fingerUp(bin.x, bin.y);
   ASSERT_EQ(s->score, 250);
   openExitConfirmation(s);
   tapOn(s->btnYes);

@@ -22,6 +22,7 @@ constexpr int A = 1, B = 2, C = 3;  // finger ids
 
 class FingersTest : public GameFixture {
  public:
+  using GameFixture::centre;
   using GameFixture::fingerDown;
   using GameFixture::fingerMove;
   using GameFixture::fingerUp;
@@ -31,9 +32,7 @@ class FingersTest : public GameFixture {
 
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     auto& a = *GameData::assets;
     for (const char* key : {"bg_membuangBatu", "Mini_Game_Matematika", "EfekSalah"}) a.addTexture(key, solid(800, 480));
     a.addTexture("Board", solid(800, 300));
@@ -53,10 +52,6 @@ class FingersTest : public GameFixture {
     if (s) dismissHint(s);
     played();
     return s;
-  }
-  static eng::Point centre(const eng::DisplayObject* o) {
-    const eng::Rect b = o->bounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
   }
   // Puts finger `id` on the object, brought up first so that it is what the finger lands on.
   void press(eng::DisplayObject* o, int id) {

@@ -13,10 +13,12 @@
 #include "Main.h"
 #include "Resources/resources_2.h"
 #include "States/BaseState.h"
+#include "States/State_MiniGame_JigsawKasur.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_atlas.h"
 #include "engine/audio/sound_backend.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/core/random.h"
 #include "engine/platform/headless_host.h"
 #include "engine/share/share.h"
 #include "engine/store/shared_object.h"
@@ -29,6 +31,8 @@ class GameFixture : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "save");
+    // The random source as a fresh process has it, so no test leans on the draws of the one before.
+    eng::Random::shared().seed(1);
     GameData::resetForTests();
     resources_2::resetForTests();
     eng::Share::reset();
@@ -56,6 +60,18 @@ class GameFixture : public ::testing::Test {
     game_ = std::make_unique<Main>(o);
     game_->onAddedToStage();
     host_ = std::make_unique<eng::HeadlessHost>(*game_, 800, 480);
+  }
+
+  // Starts the game and waits for the logo, which loads the registry. Call through
+  // ASSERT_NO_FATAL_FAILURE so that a game that never gets there stops the test.
+  void startAtLogo() {
+    start();
+    ASSERT_TRUE(until(Main::STATE_LOGO));
+  }
+  // The same, then plain pictures for the shell, the HUD, the report and the bed puzzle.
+  void startOnFakeArt() {
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
+    installFakeArt();
   }
 
   void frames(int n) { host_->runFrames(n); }
@@ -130,11 +146,23 @@ class GameFixture : public ::testing::Test {
     }
   }
 
+  static eng::Point centre(const eng::DisplayObject* o) {
+    const eng::Rect b = o->bounds(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
   // Taps the centre of a display object.
   void tapOn(const eng::DisplayObject* obj) {
     ASSERT_NE(obj, nullptr);
-    const eng::Rect b = obj->bounds(nullptr);
-    tap(b.x + b.width / 2, b.y + b.height / 2);
+    const eng::Point c = centre(obj);
+    tap(c.x, c.y);
+  }
+  // The mouse down on the object's centre, moved to where the object's top-left would be at
+  // (x, y), and lifted there: a frame each.
+  void fingerDrag(const eng::DisplayObject* o, float x, float y) {
+    const eng::Point from = centre(o), to{x + o->width() / 2, y + o->height() / 2};
+    fingerDown(from.x, from.y);
+    fingerMove(to.x, to.y);
+    fingerUp(to.x, to.y);
   }
   // Each object of world screen `screen` (of type S), tapped at stage 7 on a point of its own
   // pixels once the shade has gone, asks for its target screen.
@@ -185,6 +213,18 @@ class GameFixture : public ::testing::Test {
     if (shade) shade->setVisible(shown);
     EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
     return found;
+  }
+
+  // Opens the bed puzzle on its first picture as the bedroom does and waits 1.6 s: the shade gone,
+  // the hint in, the pieces scattered. The sounds so far are drained.
+  State_MiniGame_JigsawKasur* openBedPuzzle() {
+    GameData::LEVEL_NOW = 1;
+    game_->changeState(Main::STATE_JIGSAWKASUR);
+    frames(1);
+    auto* s = dynamic_cast<State_MiniGame_JigsawKasur*>(game_->state());
+    seconds(1.6);
+    played();
+    return s;
   }
 
   // Taps a mini-game's hint panel away and waits out its slide, so the clock runs.

@@ -13,25 +13,15 @@ class JigsawTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
   }
 
   // Opens the puzzle as the bed does, past the shade, with the hint dismissed and the pieces scattered.
   State_MiniGame_JigsawKasur* open() {
-    GameData::LEVEL_NOW = 1;
-    game_->changeState(Main::STATE_JIGSAWKASUR);
-    frames(1);
-    auto* s = dynamic_cast<State_MiniGame_JigsawKasur*>(game_->state());
-    seconds(1.6);
+    auto* s = openBedPuzzle();
     dismissHint(s);
     played();
     return s;
-  }
-  static eng::Point centre(const eng::DisplayObject* o) {
-    const eng::Rect b = o->bounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
   }
   // Where the finger goes to put the piece's top-left at (x, y).
   static eng::Point fingerFor(const PuzzlePiece* p, float x, float y) {
@@ -40,10 +30,7 @@ class JigsawTest : public GameFixture {
   // Scattered pieces may overlap: the one to drag is first brought up, as a child picks the top one.
   void dragTopLeftTo(PuzzlePiece* p, float x, float y) {
     if (!p->status) static_cast<eng::Container*>(p->parent())->bringToTop(p);
-    const eng::Point from = centre(p), to = fingerFor(p, x, y);
-    fingerDown(from.x, from.y);
-    fingerMove(to.x, to.y);
-    fingerUp(to.x, to.y);
+    fingerDrag(p, x, y);
   }
   void finishPicture(State_MiniGame_JigsawKasur* s) {
     const auto pieces = s->imageList;

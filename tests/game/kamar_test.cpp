@@ -36,9 +36,7 @@ class KamarTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     GameData::assets->addTexture("bg_kamar", solid(80, 48));
     resources_2::kamarSkeletonData = eng::SkeletonData::load(kFigures, "kamar test figures");
     auto atlas = std::make_shared<eng::TextureAtlas>(solid(540, 200), "kamar test atlas");
@@ -220,8 +218,7 @@ class KamarArtTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
   State_Kamar* open(int stage) {
     GameData::clearData();

@@ -14,9 +14,7 @@ class LeaderboardTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     GameData::assets->addTexture("bg_leaderboard", solid(80, 48));
     GameData::assets->addTexture("Tombol_kembaliLeaderboard", solid(170, 56));
     GameData::clearData();
@@ -220,8 +218,7 @@ class LeaderboardArtTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
     GameData::clearData();
   }
 };

@@ -20,8 +20,7 @@ class MainMapTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
 
   // A map at the given stage, shown and past its opening shade when `settled`.

@@ -27,9 +27,7 @@ class MasjidTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     GameData::assets->addTexture("bg_masjid", solid(80, 48));
     GameData::assets->addTexture("Tombol_kembaliMasjid", solid(170, 56));
   }
@@ -257,8 +255,7 @@ class MasjidArtTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
 };
 

@@ -127,9 +127,7 @@ class MathGameTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     auto& a = *GameData::assets;
     a.addTexture("Mini_Game_Matematika", solid(800, 480));
     a.addTexture("Board", solid(800, 300));
@@ -165,10 +163,6 @@ class MathGameTest : public GameFixture {
     played();
     return s;
   }
-  void dismissHint(Math* s) {
-    tapOn(s->petunjukText);
-    seconds(0.6);
-  }
   bool nextTick(BaseState* s) {
     const std::string before = s->timerTeks->text();
     const int t = s->time;
@@ -182,13 +176,7 @@ class MathGameTest : public GameFixture {
   // A touch that begins on the tile and moves it so its top-left is at (x, y), then lifts.
   void dragTo(Math* s, PuzzlePiece* p, float x, float y) {
     s->bringToTop(p);
-    const eng::Rect b = p->bounds(nullptr);
-    game_->queueInput(eng::InputKind::Down, 0, b.x + b.width / 2, b.y + b.height / 2);
-    frames(1);
-    game_->queueInput(eng::InputKind::Move, 0, x + p->width() / 2, y + p->height() / 2);
-    frames(1);
-    game_->queueInput(eng::InputKind::Up, 0, x + p->width() / 2, y + p->height() / 2);
-    frames(1);
+    fingerDrag(p, x, y);
   }
   void place(Math* s, PuzzlePiece* p, int slot) {
     const eng::Rect& r = s->slotAt(slot);

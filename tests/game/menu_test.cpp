@@ -19,9 +19,7 @@ class MenuTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     auto& a = *GameData::assets;
     a.addTexture("bg_menu", solid(40, 24));
     auto menu = std::make_shared<eng::TextureAtlas>(solid(400, 500), "AtlasMenu");

@@ -16,33 +16,17 @@ class BedPuzzleTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
   }
 
-  // Opens the bed puzzle as the bedroom does and waits for the loading shade to fade.
-  State_MiniGame_JigsawKasur* open() {
-    GameData::LEVEL_NOW = 1;
-    game_->changeState(Main::STATE_JIGSAWKASUR);
-    frames(1);
-    auto* s = dynamic_cast<State_MiniGame_JigsawKasur*>(game_->state());
-    seconds(1.6);  // shade gone, hint in, pieces scattered
-    played();
-    return s;
-  }
+  // The bed puzzle past its shade, the hint still up.
+  State_MiniGame_JigsawKasur* open() { return openBedPuzzle(); }
   std::string clock(BaseState* s) { return s->timerTeks->text(); }
 
   // A move of a touch that began on the piece, leaving its top-left at (x, y).
   void dragTopLeftTo(State_MiniGame_JigsawKasur* s, PuzzlePiece* p, float x, float y) {
     s->bringToTop(p);
-    const eng::Rect b = p->bounds(nullptr);
-    game_->queueInput(eng::InputKind::Down, 0, b.x + b.width / 2, b.y + b.height / 2);
-    frames(1);
-    game_->queueInput(eng::InputKind::Move, 0, x + p->width() / 2, y + p->height() / 2);
-    frames(1);
-    game_->queueInput(eng::InputKind::Up, 0, x + p->width() / 2, y + p->height() / 2);
-    frames(1);
+    fingerDrag(p, x, y);
   }
   void lockAll(State_MiniGame_JigsawKasur* s) {
     const auto pieces = s->imageList;

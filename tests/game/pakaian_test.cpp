@@ -17,9 +17,7 @@ class PakaianTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
   }
 
   enum class Until { Dealing, HintUp, Playing };

@@ -34,8 +34,7 @@ class RestingArtTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO)) << "the real pictures are loaded by the logo";
+    ASSERT_NO_FATAL_FAILURE(startAtLogo()) << "the real pictures are loaded by the logo";
   }
 
  public:

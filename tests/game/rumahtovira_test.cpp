@@ -25,9 +25,7 @@ class RumahToviraTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
     GameData::assets->addTexture("bg_rumahTovira", solid(80, 48));
     GameData::assets->addTexture("Tombol_kembaliRumahTovira", solid(170, 56));
     resources_2::toviraSkeletonData = eng::SkeletonData::load(kFigures, "tovira test figures");
@@ -195,8 +193,7 @@ class RumahToviraArtTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
 };
 

@@ -153,8 +153,7 @@ class BaseStateTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
     GameData::assets->addTexture("bg_test", solid(100, 50));
     GameData::assets->addTexture("Leaderboard", solid(60, 60));
     GameData::assets->addTexture("Tombol_kembali", solid(60, 60));

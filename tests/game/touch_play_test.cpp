@@ -14,8 +14,7 @@ class TouchPlayTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
+    ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
   template <class Screen>
   Screen* open(const char* id, double settle) {
@@ -27,22 +26,6 @@ class TouchPlayTest : public GameFixture {
     seconds(settle);
     played();
     return s;
-  }
-  void down(float x, float y) {
-    game_->queueInput(eng::InputKind::Down, 0, x, y);
-    frames(1);
-  }
-  void move(float x, float y) {
-    game_->queueInput(eng::InputKind::Move, 0, x, y);
-    frames(1);
-  }
-  void up(float x, float y) {
-    game_->queueInput(eng::InputKind::Up, 0, x, y);
-    frames(1);
-  }
-  static eng::Point centre(const eng::DisplayObject* o) {
-    const eng::Rect b = o->bounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
   }
 };
 
@@ -60,14 +43,14 @@ TEST_F(TouchPlayTest, SortingLiftAfterTheItemWasJudgedReleasesTheNewOne) {
   s->bringToTop(item);
   const eng::Point from = centre(item), bin = centre(s->tempatSampahOrganik);
   eng::WeakRef<PuzzlePiece> judged(item);
-  down(from.x, from.y);
-  for (int i = 1; i <= 10; ++i) move(from.x + (bin.x - from.x) * i / 10, from.y + (bin.y - from.y) * i / 10);
+  fingerDown(from.x, from.y);
+  for (int i = 1; i <= 10; ++i) fingerMove(from.x + (bin.x - from.x) * i / 10, from.y + (bin.y - from.y) * i / 10);
   ASSERT_FALSE(judged) << "judged in its bin with the finger down";
   EXPECT_EQ(s->score, 250);
   PuzzlePiece* fresh = s->imageList.back();
   EXPECT_FLOAT_EQ(fresh->y(), 0);
-  move(bin.x + 20, bin.y);  // the finger wanders on over the bin
-  up(bin.x + 20, bin.y);
+  fingerMove(bin.x + 20, bin.y);  // the finger wanders on over the bin
+  fingerUp(bin.x + 20, bin.y);
   EXPECT_EQ(fresh->slot, Box::ISRELEASED) << "the lift reached the game";
   seconds(1);
   EXPECT_GT(fresh->y(), 150) << "the new item falls";
@@ -86,9 +69,9 @@ TEST_F(TouchPlayTest, BedPuzzlePieceDraggedOffTheCornerStaysOnTheStage) {
   PuzzlePiece* p = s->imageList[2];
   s->bringToTop(p);
   const eng::Point from = centre(p);
-  down(from.x, from.y);
-  for (int i = 1; i <= 10; ++i) move(from.x + (1100 - from.x) * i / 10, from.y + (600 - from.y) * i / 10);
-  up(1100, 600);
+  fingerDown(from.x, from.y);
+  for (int i = 1; i <= 10; ++i) fingerMove(from.x + (1100 - from.x) * i / 10, from.y + (600 - from.y) * i / 10);
+  fingerUp(1100, 600);
   const eng::Point c = centre(p);
   EXPECT_FLOAT_EQ(c.x, 800);
   EXPECT_FLOAT_EQ(c.y, 480);
@@ -97,9 +80,9 @@ TEST_F(TouchPlayTest, BedPuzzlePieceDraggedOffTheCornerStaysOnTheStage) {
   // Taken up again at what shows of it, and put in its place; then the rest of the picture.
   auto place = [&](PuzzlePiece* piece, eng::Point grab) {
     ASSERT_TRUE(game_->stage().hitTest(grab)->isInside(piece));
-    down(grab.x, grab.y);
-    move(piece->posXOrigin + piece->width() / 2, piece->posYOrigin + piece->height() / 2);
-    up(piece->posXOrigin + piece->width() / 2, piece->posYOrigin + piece->height() / 2);
+    fingerDown(grab.x, grab.y);
+    fingerMove(piece->posXOrigin + piece->width() / 2, piece->posYOrigin + piece->height() / 2);
+    fingerUp(piece->posXOrigin + piece->width() / 2, piece->posYOrigin + piece->height() / 2);
   };
   place(p, {780, 470});
   EXPECT_TRUE(p->status);

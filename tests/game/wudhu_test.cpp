@@ -20,9 +20,7 @@ class WudhuTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    start();
-    ASSERT_TRUE(until(Main::STATE_LOGO));
-    installFakeArt();
+    ASSERT_NO_FATAL_FAILURE(startOnFakeArt());
   }
 
   // Opens the game as the mosque does and waits for the loading shade to fade.
@@ -39,10 +37,6 @@ class WudhuTest : public GameFixture {
       if (p->id == id) return p;
     }
     return nullptr;
-  }
-  static eng::Point centre(const eng::DisplayObject* o) {
-    const eng::Rect b = o->bounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
   }
   // Picks the card up and moves the finger to (x, y); the finger stays down.
   void grab(PuzzlePiece* p, float x, float y) {
