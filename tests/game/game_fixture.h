@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Resources/resources_2.h"
 #include "States/BaseState.h"
+#include "States/State_Kamar.h"
 #include "States/State_MiniGame_JigsawKasur.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_atlas.h"
@@ -213,6 +214,19 @@ class GameFixture : public ::testing::Test {
     if (shade) shade->setVisible(shown);
     EXPECT_GE(found.x, 0) << "nothing of " << obj->name << " can be touched";
     return found;
+  }
+
+  // A fresh store at the given stage and the bedroom opened, shown and past its opening shade
+  // when `settled`.
+  State_Kamar* openBedroom(int stage, bool settled = true) {
+    GameData::clearData();
+    GameData::SaveProgress(stage);
+    GameData::LEVEL_NOW = 0;
+    game_->changeState(Main::STATE_KAMAR);
+    frames(1);
+    auto* room = dynamic_cast<State_Kamar*>(game_->state());
+    if (settled) seconds(1.1);
+    return room;
   }
 
   // Opens the bed puzzle on its first picture as the bedroom does and waits 1.6 s: the shade gone,

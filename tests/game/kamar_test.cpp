@@ -47,17 +47,7 @@ class KamarTest : public GameFixture {
     resources_2::kamarTextureAtlas = atlas;
   }
 
-  // A bedroom at the given stage, shown and past its opening shade when `settled`.
-  State_Kamar* open(int stage, bool settled = true) {
-    GameData::clearData();
-    GameData::SaveProgress(stage);
-    GameData::LEVEL_NOW = 0;
-    game_->changeState(Main::STATE_KAMAR);
-    frames(1);
-    room_ = dynamic_cast<State_Kamar*>(game_->state());
-    if (settled) seconds(1.1);
-    return room_;
-  }
+  State_Kamar* open(int stage, bool settled = true) { return room_ = openBedroom(stage, settled); }
   eng::Point pointOn(const eng::DisplayObject* obj) { return GameFixture::pointOn(obj, room_->LoadShade); }
   void touch(const eng::DisplayObject* obj) {
     const eng::Point p = pointOn(obj);
@@ -220,16 +210,7 @@ class KamarArtTest : public GameFixture {
     GameFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(startAtLogo());
   }
-  State_Kamar* open(int stage) {
-    GameData::clearData();
-    GameData::SaveProgress(stage);
-    GameData::LEVEL_NOW = 0;
-    game_->changeState(Main::STATE_KAMAR);
-    frames(1);
-    room_ = dynamic_cast<State_Kamar*>(game_->state());
-    seconds(1.1);
-    return room_;
-  }
+  State_Kamar* open(int stage) { return room_ = openBedroom(stage); }
   // Taps (x, y) and waits out the shade: the screen asked for, or the bedroom's own id.
   std::string tapAndFollow(float x, float y) {
     tap(x, y);
